@@ -1,0 +1,135 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RoutineRunner.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Tween.h"
+#include "platform/core/WorldSystem.h"
+
+namespace engine {
+
+class Prefab;
+
+// Owns every object of the running game and runs the frame loop. One world exists at a time;
+// components reach it through World::current() or their own world().
+//
+// One frame, in order:
+//  1. systems poll input;                     pending Start calls run
+//  2. fixed steps while the accumulated game time allows: every FixedUpdate, the physics step,
+//     that step's contact callbacks;           pending Start calls run
+//  3. every Update; routines resume; tweens advance
+//  4. every LateUpdate
+//  5. systems draw
+//  6. end of frame: pending destroys, then a pending scene load
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    static World* current();
+
+    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+    GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    void DontDestroyOnLoad(GameObject& object);
+
+    GameObject* FindWithTag(std::string_view tag) const;  // first active object with the tag
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    GameObject* Find(std::string_view name) const;  // first active object with the name
+    template <class T>
+    T* FindObjectOfType() const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const;
+
+    // While a batch is open, new components wait for their Awake until the outermost batch closes,
+    // so a scene or template is complete (references resolved) before any of it wakes.
+    class Batch {
+    public:
+        explicit Batch(World& world) : world_(world) { ++world_.batchDepth_; }
+        ~Batch() { world_.CloseBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        World& world_;
+    };
+
+    void Frame(float dt);
+    void RunFrames(int count, float dt);
+
+    void AddSystem(WorldSystem& system);
+    void RemoveSystem(WorldSystem& system);
+    template <class T>
+    T* GetSystem() const;
+
+    SceneManager& scenes() { return scenes_; }
+    RoutineRunner& routines() { return routines_; }
+    TweenRunner& tweens() { return tweens_; }
+    const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+    const std::vector<std::shared_ptr<Component>>& allComponents() const { return components_; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class SceneManager;
+
+    void OnComponentAttached(Component& c);
+    void Wake(Component& c);
+    void OnHierarchyActivated(GameObject& root);
+    void OnHierarchyDeactivated(GameObject& root);
+    void OnComponentEnabledChanged(Component& c);
+    void CloseBatch();
+    void RunPendingStarts();
+    template <class Fn>
+    void ForEachLive(Fn&& fn);
+    void FlushDestroys();
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& c);
+    void UnloadSceneObjects();
+
+    std::vector<std::shared_ptr<GameObject>> objects_;
+    std::vector<std::shared_ptr<Component>> components_;
+    std::vector<std::weak_ptr<Component>> pendingAwake_;
+    std::vector<std::weak_ptr<Component>> pendingStart_;
+    std::vector<std::weak_ptr<GameObject>> destroyQueue_;
+    std::vector<std::weak_ptr<Component>> componentDestroyQueue_;
+    std::vector<WorldSystem*> systems_;
+    SceneManager scenes_{*this};
+    RoutineRunner routines_;
+    TweenRunner tweens_;
+    int batchDepth_ = 0;
+    World* previous_ = nullptr;
+};
+
+template <class T>
+T* World::FindObjectOfType() const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending() && c->gameObject().activeInHierarchy())
+            return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending() && c->gameObject().activeInHierarchy())
+            out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* World::GetSystem() const {
+    for (WorldSystem* s : systems_)
+        if (auto* t = dynamic_cast<T*>(s)) return t;
+    return nullptr;
+}
+
+}  // namespace engine

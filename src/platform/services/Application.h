@@ -1,0 +1,45 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Opens links out of the game. The real one hands the link to the system; tests install a recorder.
+class LinkOpener {
+public:
+    virtual ~LinkOpener() = default;
+    virtual void Open(const std::string& url) = 0;
+};
+
+// Application services: quit, target frame rate, the per-application data folder, links, and the
+// installed-package query (answered by Android's package manager; false everywhere else).
+class Application {
+public:
+    static void Quit();
+    static bool QuitRequested();
+    static void ResetQuit();
+
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
+
+    // Where preferences and progress live. Set once at start (--data-dir, or SDL's per-user folder).
+    static const std::filesystem::path& persistentDataPath();
+    static void SetPersistentDataPath(std::filesystem::path dir);
+
+    static void OpenURL(const std::string& url);
+    static void SetLinkOpener(LinkOpener* opener);  // nullptr restores the system opener
+
+    static bool IsPackageInstalled(const std::string& packageName);
+    static std::string platform();  // "Linux", "Android", "iOS", ...
+};
+
+// A link opener that remembers what it was asked to open, for tests and headless runs.
+class RecordingLinkOpener : public LinkOpener {
+public:
+    void Open(const std::string& url) override { opened.push_back(url); }
+    std::vector<std::string> opened;
+};
+
+}  // namespace engine
