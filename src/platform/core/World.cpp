@@ -23,13 +23,15 @@ void Guard(Component& c, const char* hook, Fn&& fn) {
     }
 }
 
+// Visits `root` and its descendants; with onlyActive, children that are themselves inactive are
+// skipped with their subtrees (the root is visited whatever its own flag, since a deactivation has
+// just cleared it).
 template <class Fn>
 void ForSubtree(GameObject& root, bool onlyActive, Fn&& fn) {
-    if (onlyActive && !root.activeSelf()) return;
     fn(root);
-    // Copy: a hook may reparent children.
-    auto children = root.transform().children();
-    for (Transform* child : children) ForSubtree(child->gameObject(), onlyActive, fn);
+    auto children = root.transform().children();  // a hook may reparent children
+    for (Transform* child : children)
+        if (!onlyActive || child->gameObject().activeSelf()) ForSubtree(child->gameObject(), onlyActive, fn);
 }
 }  // namespace
 

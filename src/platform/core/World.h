@@ -39,6 +39,8 @@ public:
     void Destroy(GameObject& object);
     void Destroy(Component& component);
     void DontDestroyOnLoad(GameObject& object);
+    // Removes at once, with OnDisable/OnDestroy where they are due; for loaders undoing a failed build.
+    void DestroyImmediate(GameObject& object) { DestroyNow(object); }
 
     GameObject* FindWithTag(std::string_view tag) const;  // first active object with the tag
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;

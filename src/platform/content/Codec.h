@@ -1,0 +1,168 @@
+#pragma once
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/content/LoadContext.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/services/Resources.h"
+
+namespace engine {
+
+// How a setting is read from a scene file. Specialise Codec<T> for a type of your own.
+template <class T, class Enable = void>
+struct Codec;
+
+template <>
+struct Codec<bool> {
+    static bool Decode(const nlohmann::json& j, const LoadContext& ctx) {
+        if (!j.is_boolean()) ctx.Fail("expected true or false");
+        return j.get<bool>();
+    }
+};
+
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static T Decode(const nlohmann::json& j, const LoadContext& ctx) {
+        if (!j.is_number_integer()) ctx.Fail("expected a whole number");
+        auto v = j.get<int64_t>();
+        if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+            v > static_cast<int64_t>(std::numeric_limits<T>::max()))
+            ctx.Fail("number out of range");
+        return static_cast<T>(v);
+    }
+};
+
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static T Decode(const nlohmann::json& j, const LoadContext& ctx) {
+        if (!j.is_number()) ctx.Fail("expected a number");
+        return j.get<T>();
+    }
+};
+
+template <>
+struct Codec<std::string> {
+    static std::string Decode(const nlohmann::json& j, const LoadContext& ctx) {
+        if (!j.is_string()) ctx.Fail("expected a text");
+        return j.get<std::string>();
+    }
+};
+
+inline std::vector<float> DecodeNumbers(const nlohmann::json& j, const LoadContext& ctx, size_t minCount,
+                                        size_t maxCount) {
+    if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
+        ctx.Fail("expected an array of " + std::to_string(minCount) +
+                 (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) + " numbers");
+    std::vector<float> out;
+    for (const auto& e : j) {
+        if (!e.is_number()) ctx.Fail("expected an array of numbers");
+        out.push_back(e.get<float>());
+    }
+    return out;
+}
+
+template <>
+struct Codec<Vector2> {
+    static Vector2 Decode(const nlohmann::json& j, const LoadContext& ctx) {
+        auto n = DecodeNumbers(j, ctx, 2, 2);
+        return {n[0], n[1]};
+    }
+};
+
+template <>
+struct Codec<Vector3> {
+    static Vector3 Decode(const nlohmann::json& j, const LoadContext& ctx) {
+        auto n = DecodeNumbers(j, ctx, 2, 3);
+        return {n[0], n[1], n.size() > 2 ? n[2] : 0.0f};
+    }
+};
+
+// [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
+template <>
+struct Codec<Color> {
+    static Color Decode(const nlohmann::json& j, const LoadContext& ctx) {
+        if (j.is_string()) {
+            std::string s = j.get<std::string>();
+            if ((s.size() != 7 && s.size() != 9) || s[0] != '#' ||
+                s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+                ctx.Fail("expected a colour like \"#ff8800\"");
+            auto byte = [&](size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+            return {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
+        }
+        auto n = DecodeNumbers(j, ctx, 3, 4);
+        return {n[0], n[1], n[2], n.size() > 3 ? n[3] : 1.0f};
+    }
+};
+
+template <class T>
+struct Codec<std::vector<T>> {
+    static std::vector<T> Decode(const nlohmann::json& j, const LoadContext& ctx) {
+        if (!j.is_array()) ctx.Fail("expected an array");
+        std::vector<T> out;
+        out.reserve(j.size());
+        for (const auto& e : j) out.push_back(Codec<T>::Decode(e, ctx));
+        return out;
+    }
+};
+
+// A resource by path, e.g. a picture or a sound. A missing one is logged by Resources and reads empty.
+template <class T>
+struct Codec<std::shared_ptr<T>> {
+    static std::shared_ptr<T> Decode(const nlohmann::json& j, const LoadContext& ctx) {
+        if (j.is_null()) return nullptr;
+        if (!j.is_string()) ctx.Fail("expected a resource path");
+        return Resources::Load<T>(j.get<std::string>());
+    }
+};
+
+// {"ref": "Path/Within/File"} (or just the path as text); null for none.
+inline GameObject* DecodeReferencedObject(const nlohmann::json& j, const LoadContext& ctx) {
+    if (j.is_null()) return nullptr;
+    std::string path;
+    if (j.is_string())
+        path = j.get<std::string>();
+    else if (j.is_object() && j.contains("ref") && j["ref"].is_string())
+        path = j["ref"].get<std::string>();
+    else
+        ctx.Fail("expected a reference like {\"ref\": \"Object/Child\"}");
+    GameObject* target = ctx.resolve ? ctx.resolve(path) : nullptr;
+    if (!target) ctx.Fail("reference '" + path + "' does not resolve");
+    return target;
+}
+
+template <>
+struct Codec<Ref<GameObject>> {
+    static Ref<GameObject> Decode(const nlohmann::json& j, const LoadContext& ctx) {
+        GameObject* o = DecodeReferencedObject(j, ctx);
+        return o ? o->ref() : Ref<GameObject>{};
+    }
+};
+
+template <>
+struct Codec<Ref<Transform>> {
+    static Ref<Transform> Decode(const nlohmann::json& j, const LoadContext& ctx) {
+        GameObject* o = DecodeReferencedObject(j, ctx);
+        return o ? o->transformRef() : Ref<Transform>{};
+    }
+};
+
+// A reference to a component: the first component of that type on the referenced object.
+template <class T>
+struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static Ref<T> Decode(const nlohmann::json& j, const LoadContext& ctx) {
+        GameObject* o = DecodeReferencedObject(j, ctx);
+        if (!o) return {};
+        T* c = o->GetComponent<T>();
+        if (!c) ctx.Fail("referenced object '" + o->name() + "' has no component of the expected type");
+        return c->template ref<T>();
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#include "platform/services/Application.h"
+
+#include <SDL.h>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+namespace {
+struct AppState {
+    bool quit = false;
+    int targetFrameRate = -1;
+    std::filesystem::path dataPath = ".";
+    LinkOpener* opener = nullptr;
+};
+AppState& State() {
+    static AppState s;
+    return s;
+}
+
+// Hands links to the system. SDL reports success even with no opener installed, so the result is
+// only logged, never shown to a child.
+class SystemLinkOpener : public LinkOpener {
+public:
+    void Open(const std::string& url) override {
+        if (SDL_OpenURL(url.c_str()) != 0) Log::Write("Could not open link " + url + ": " + SDL_GetError());
+    }
+};
+}  // namespace
+
+void Application::Quit() { State().quit = true; }
+bool Application::QuitRequested() { return State().quit; }
+void Application::ResetQuit() { State().quit = false; }
+int Application::targetFrameRate() { return State().targetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
+const std::filesystem::path& Application::persistentDataPath() { return State().dataPath; }
+void Application::SetPersistentDataPath(std::filesystem::path dir) { State().dataPath = std::move(dir); }
+void Application::SetLinkOpener(LinkOpener* opener) { State().opener = opener; }
+
+void Application::OpenURL(const std::string& url) {
+    static SystemLinkOpener system;
+    (State().opener ? State().opener : &system)->Open(url);
+}
+
+bool Application::IsPackageInstalled(const std::string& /*packageName*/) {
+    // Only Android's package manager can answer; on every other platform no other app is known.
+    return false;
+}
+
+std::string Application::platform() { return SDL_GetPlatform(); }
+
+}  // namespace engine

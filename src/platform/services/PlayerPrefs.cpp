@@ -1,0 +1,98 @@
+#include "platform/services/PlayerPrefs.h"
+
+#include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/services/AtomicFile.h"
+
+namespace engine {
+namespace {
+struct Store {
+    std::filesystem::path file;
+    std::map<std::string, PlayerPrefs::Value> values;
+};
+Store& S() {
+    static Store s;
+    return s;
+}
+
+// The file is a JSON object; integers are JSON numbers, strings are JSON strings.
+void Save() {
+    auto& s = S();
+    if (s.file.empty()) return;
+    nlohmann::json j = nlohmann::json::object();
+    for (const auto& [key, value] : s.values) {
+        if (auto* i = std::get_if<int32_t>(&value))
+            j[key] = *i;
+        else
+            j[key] = std::get<std::string>(value);
+    }
+    std::string error;
+    if (!WriteFileAtomically(s.file, j.dump(1) + "\n", &error)) Log::Write("Preferences not saved: " + error);
+}
+
+void Set(const std::string& key, PlayerPrefs::Value value) {
+    auto& values = S().values;
+    auto it = values.find(key);
+    if (it != values.end() && it->second == value) return;
+    values[key] = std::move(value);
+    Save();
+}
+}  // namespace
+
+void PlayerPrefs::Open(const std::filesystem::path& file) {
+    auto& s = S();
+    s.file = file;
+    s.values.clear();
+    auto text = ReadWholeFile(file);
+    if (!text) return;  // first run
+    auto j = nlohmann::json::parse(*text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Write("Preferences file " + file.string() + " is damaged; starting with empty preferences");
+        return;
+    }
+    size_t skipped = 0;
+    for (auto& [key, value] : j.items()) {
+        if (value.is_number_integer() && value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+            value.get<int64_t>() <= std::numeric_limits<int32_t>::max())
+            s.values[key] = static_cast<int32_t>(value.get<int64_t>());
+        else if (value.is_string())
+            s.values[key] = value.get<std::string>();
+        else
+            ++skipped;
+    }
+    if (skipped) Log::Write("Preferences file " + file.string() + ": ignored " + std::to_string(skipped) + " bad entries");
+}
+
+void PlayerPrefs::CloseForTests() {
+    S().file.clear();
+    S().values.clear();
+}
+
+const std::filesystem::path& PlayerPrefs::file() { return S().file; }
+
+int32_t PlayerPrefs::GetInt(const std::string& key, int32_t defaultValue) {
+    auto it = S().values.find(key);
+    if (it == S().values.end()) return defaultValue;
+    auto* i = std::get_if<int32_t>(&it->second);
+    return i ? *i : defaultValue;
+}
+
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+    auto it = S().values.find(key);
+    if (it == S().values.end()) return defaultValue;
+    auto* str = std::get_if<std::string>(&it->second);
+    return str ? *str : defaultValue;
+}
+
+void PlayerPrefs::SetInt(const std::string& key, int32_t value) { Set(key, value); }
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+bool PlayerPrefs::HasKey(const std::string& key) { return S().values.contains(key); }
+
+std::vector<std::pair<std::string, PlayerPrefs::Value>> PlayerPrefs::Entries() {
+    return {S().values.begin(), S().values.end()};
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+// The persistent key/value store: 32-bit integers and strings, written through to a file at every
+// set (replaced atomically). A damaged file is logged once and read as empty; the next set writes a
+// good one.
+class PlayerPrefs {
+public:
+    using Value = std::variant<int32_t, std::string>;
+
+    // Opens the store kept in `file` (reading what is there). Until opened, the store lives in memory.
+    static void Open(const std::filesystem::path& file);
+    static void CloseForTests();  // back to an empty in-memory store
+    static const std::filesystem::path& file();
+
+    static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
+    static void SetInt(const std::string& key, int32_t value);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetString(const std::string& key, const std::string& value);
+    static bool HasKey(const std::string& key);
+
+    // Every key and value, sorted by key.
+    static std::vector<std::pair<std::string, Value>> Entries();
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#include "platform/services/Resources.h"
+
+#include "platform/core/Log.h"
+
+namespace engine {
+namespace {
+std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>>& Cache() {
+    static std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
+    return cache;
+}
+}  // namespace
+
+std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>>& Resources::Loaders() {
+    static std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>> loaders;
+    return loaders;
+}
+
+std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::string& path) {
+    auto key = std::make_pair(type, path);
+    if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+    auto loader = Loaders().find(type);
+    std::shared_ptr<void> loaded = loader != Loaders().end() ? loader->second(path) : nullptr;
+    if (!loaded) {
+        Log::Write("Resource not found: " + path);
+        return nullptr;
+    }
+    Cache()[key] = loaded;
+    return loaded;
+}
+
+size_t Resources::UnloadUnusedAssets() {
+    size_t n = std::erase_if(Cache(), [](const auto& entry) { return entry.second.use_count() == 1; });
+    return n;
+}
+
+size_t Resources::cachedCount() { return Cache().size(); }
+void Resources::Clear() { Cache().clear(); }
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+
+namespace engine {
+
+// Resources by path ("MonsterTrucks/MonsterTruck1", "ThemeBackgrounds/Usa"). The layer that owns a
+// resource type registers its loader; loaded resources are cached until released as unused.
+class Resources {
+public:
+    template <class T>
+    using Loader = std::function<std::shared_ptr<T>(const std::string& path)>;
+
+    template <class T>
+    static void SetLoader(Loader<T> loader) {
+        Loaders()[typeid(T)] = [loader](const std::string& p) -> std::shared_ptr<void> { return loader(p); };
+    }
+
+    // nullptr (and one log line) when nothing is found at the path.
+    template <class T>
+    static std::shared_ptr<T> Load(const std::string& path) {
+        return std::static_pointer_cast<T>(LoadErased(typeid(T), path));
+    }
+
+    // Drops every cached resource nobody else holds; returns how many went.
+    static size_t UnloadUnusedAssets();
+    static size_t cachedCount();
+    static void Clear();
+
+private:
+    static std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>>& Loaders();
+    static std::shared_ptr<void> LoadErased(std::type_index type, const std::string& path);
+};
+
+}  // namespace engine

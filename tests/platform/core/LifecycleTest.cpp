@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> gCalls;
+
+struct Probe : Component {
+    std::string id;
+    explicit Probe(std::string name = "") : id(std::move(name)) {}
+    void Awake() override { gCalls.push_back(id + ".Awake"); }
+    void OnEnable() override { gCalls.push_back(id + ".OnEnable"); }
+    void Start() override { gCalls.push_back(id + ".Start"); }
+    void FixedUpdate() override { gCalls.push_back(id + ".FixedUpdate"); }
+    void Update() override { gCalls.push_back(id + ".Update"); }
+    void LateUpdate() override { gCalls.push_back(id + ".LateUpdate"); }
+    void OnDisable() override { gCalls.push_back(id + ".OnDisable"); }
+    void OnDestroy() override { gCalls.push_back(id + ".OnDestroy"); }
+};
+
+// Creates another object from its Update, once.
+struct Spawner : Component {
+    bool done = false;
+    void Update() override {
+        if (done) return;
+        done = true;
+        gCalls.push_back("spawn");
+        gameObject().world().CreateGameObject("child").AddComponent<Probe>("c");
+    }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { gCalls.clear(); }
+    World world;
+    static constexpr float kFrame = 1.0f / 50.0f;  // exactly one fixed step per frame
+};
+
+std::vector<std::string> Only(const std::string& prefix) {
+    std::vector<std::string> out;
+    for (auto& c : gCalls)
+        if (c.rfind(prefix, 0) == 0) out.push_back(c);
+    return out;
+}
+}  // namespace
+
+TEST_F(LifecycleTest, SceneWakesWholeBeforeAnyFirstFrameAndStartsBeforeUpdates) {
+    world.scenes().SetBuildScenes({{"One", [](World& w) {
+                                        w.CreateGameObject("a").AddComponent<Probe>("a");
+                                        w.CreateGameObject("b").AddComponent<Probe>("b");
+                                    }}});
+    world.scenes().LoadSceneNow("One");
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    gCalls.clear();
+    world.Frame(kFrame);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update",
+                                                "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ObjectCreatedMidFrameStartsNextFrame) {
+    world.CreateGameObject("s").AddComponent<Spawner>();
+    world.Frame(kFrame);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"spawn", "c.Awake", "c.OnEnable"}));
+    gCalls.clear();
+    world.Frame(kFrame);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"c.Start", "c.FixedUpdate", "c.Update", "c.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesWhenActivatedAndDisablesOnDeactivate) {
+    auto& o = world.CreateGameObject("o");
+    o.SetActive(false);
+    o.AddComponent<Probe>("p");
+    world.Frame(kFrame);
+    EXPECT_TRUE(gCalls.empty());
+    o.SetActive(true);
+    world.Frame(kFrame);
+    o.SetActive(false);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.FixedUpdate", "p.Update",
+                                                "p.LateUpdate", "p.OnDisable"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndHandlesReadEmpty) {
+    auto& parent = world.CreateGameObject("parent");
+    auto& child = world.CreateGameObject("child", &parent.transform());
+    auto& probe = child.AddComponent<Probe>("p");
+    Ref<GameObject> parentRef = parent.ref();
+    Ref<Probe> probeRef = probe.ref<Probe>();
+    Ref<Transform> childTransform = child.transformRef();
+    world.Frame(kFrame);
+    gCalls.clear();
+
+    world.Destroy(parent);
+    EXPECT_TRUE(parentRef);  // still there until the frame ends
+    EXPECT_TRUE(probeRef);
+    world.Frame(kFrame);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(probeRef);
+    EXPECT_FALSE(childTransform);
+    EXPECT_EQ(probeRef.get(), nullptr);
+    // Destroyed in the frame's first half: no more updates, then disabled and destroyed at its end.
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"p.OnDisable", "p.OnDestroy"}));
+    EXPECT_TRUE(world.objects().empty());
+}
+
+TEST_F(LifecycleTest, SceneLoadHappensAtEndOfFrameAndKeepsSurvivors) {
+    world.scenes().SetBuildScenes({{"A", [](World& w) { w.CreateGameObject("inA").AddComponent<Probe>("a"); }},
+                                   {"B", [](World& w) { w.CreateGameObject("inB").AddComponent<Probe>("b"); }}});
+    world.scenes().LoadSceneNow("A");
+    auto& keeper = world.CreateGameObject("keeper");
+    keeper.AddComponent<Probe>("k");
+    world.DontDestroyOnLoad(keeper);
+    world.Frame(kFrame);
+    gCalls.clear();
+
+    EXPECT_TRUE(world.scenes().LoadScene(1));
+    EXPECT_EQ(world.scenes().activeSceneName(), "A");  // not yet
+    world.Frame(kFrame);
+    EXPECT_EQ(world.scenes().activeSceneName(), "B");
+    EXPECT_EQ(world.scenes().activeSceneBuildIndex(), 1);
+    EXPECT_NE(world.Find("keeper"), nullptr);
+    EXPECT_EQ(world.Find("inA"), nullptr);
+    EXPECT_NE(world.Find("inB"), nullptr);
+    auto tail = std::vector<std::string>(gCalls.end() - 4, gCalls.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy", "b.Awake", "b.OnEnable"}));
+
+    EXPECT_FALSE(world.scenes().LoadScene("Nowhere"));
+    EXPECT_FALSE(world.scenes().LoadScene(7));
+}
+
+TEST_F(LifecycleTest, TimeScaleZeroStopsFixedStepsButNotFrames) {
+    world.CreateGameObject("p").AddComponent<Probe>("p");
+    Time::SetTimeScale(0);
+    world.RunFrames(10, kFrame);
+    EXPECT_TRUE(Only("p.FixedUpdate").empty());
+    EXPECT_EQ(Only("p.Update").size(), 10u);
+    EXPECT_EQ(Time::time(), 0.0);
+    Time::SetTimeScale(1);
+    world.RunFrames(10, kFrame);
+    EXPECT_EQ(Only("p.FixedUpdate").size(), 10u);
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowAccumulatedTime) {
+    world.CreateGameObject("p").AddComponent<Probe>("p");
+    world.RunFrames(60, 1.0f / 60.0f);  // one second
+    EXPECT_EQ(Only("p.FixedUpdate").size(), 50u);
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoUpdatesAndStartsWhenEnabled) {
+    auto& p = world.CreateGameObject("o").AddComponent<Probe>("p");
+    p.SetEnabled(false);
+    world.RunFrames(2, kFrame);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.OnDisable"}));
+    gCalls.clear();
+    p.SetEnabled(true);
+    world.Frame(kFrame);
+    EXPECT_EQ(gCalls[0], "p.OnEnable");
+    EXPECT_EQ(gCalls[1], "p.Start");
+}
+
+TEST_F(LifecycleTest, LookupsByTagTypeUpwardAndDownward) {
+    auto& root = world.CreateGameObject("root");
+    auto& mid = world.CreateGameObject("mid", &root.transform());
+    auto& leaf = world.CreateGameObject("leaf", &mid.transform());
+    leaf.SetTag("Player");
+    auto& probe = mid.AddComponent<Probe>("m");
+    EXPECT_EQ(world.FindWithTag("Player"), &leaf);
+    EXPECT_EQ(leaf.GetComponentInParent<Probe>(), &probe);
+    EXPECT_EQ(root.GetComponentInChildren<Probe>(), &probe);
+    EXPECT_EQ(world.FindObjectOfType<Probe>(), &probe);
+    EXPECT_EQ(root.transform().Find("mid/leaf"), &leaf.transform());
+    leaf.SetActive(false);
+    EXPECT_EQ(world.FindWithTag("Player"), nullptr);  // inactive objects are not found by tag
+    mid.SetActive(false);
+    EXPECT_EQ(root.GetComponentInChildren<Probe>(), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<Probe>(true), &probe);
+}

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "TempDir.h"
+#include "platform/core/Log.h"
+#include "platform/services/Application.h"
+#include "platform/services/AtomicFile.h"
+#include "platform/services/Resources.h"
+#include "platform/services/UsageEvents.h"
+
+using namespace engine;
+
+TEST(ResourcesTest, LoadsByPathCachesAndReleasesUnused) {
+    int loads = 0;
+    Resources::Clear();
+    Resources::SetLoader<std::string>([&](const std::string& path) -> std::shared_ptr<std::string> {
+        if (path == "missing") return nullptr;
+        ++loads;
+        return std::make_shared<std::string>("loaded " + path);
+    });
+    auto held = Resources::Load<std::string>("ThemeBackgrounds/Usa");
+    ASSERT_TRUE(held);
+    EXPECT_EQ(*held, "loaded ThemeBackgrounds/Usa");
+    EXPECT_EQ(Resources::Load<std::string>("ThemeBackgrounds/Usa"), held);
+    { auto dropped = Resources::Load<std::string>("KidCars/KidCar1"); }
+    EXPECT_EQ(loads, 2);
+    Log::Clear();
+    EXPECT_EQ(Resources::Load<std::string>("missing"), nullptr);
+    EXPECT_TRUE(Log::Contains("missing"));
+    EXPECT_EQ(Resources::UnloadUnusedAssets(), 1u);  // the kid car nobody holds
+    EXPECT_EQ(Resources::cachedCount(), 1u);
+}
+
+TEST(UsageEventsTest, ReportsGoToTheSinkInOrderAndTheLocalFileHoldsNoIdentifiers) {
+    TempDir dir;
+    UsageEvents::ClearReported();
+    MemoryUsageSink memory;
+    UsageEvents::SetSink(&memory);
+    UsageEvents::Report("theme_selected", "usa");
+    UsageEvents::Report("spin_wheel", "daily");
+    EXPECT_EQ(memory.events, (std::vector<std::pair<std::string, std::string>>{{"theme_selected", "usa"}, {"spin_wheel", "daily"}}));
+
+    JsonLinesUsageSink file(dir.path / "events.jsonl");
+    UsageEvents::SetSink(&file);
+    UsageEvents::Report("car_selected", "car3");
+    UsageEvents::SetSink(nullptr);
+    std::ifstream in(dir.path / "events.jsonl");
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    auto j = nlohmann::json::parse(line);
+    EXPECT_EQ(j["event"], "select_content");
+    EXPECT_EQ(j["parameter"], "car_selected");
+    EXPECT_EQ(j["value"], "car3");
+    for (auto& [key, value] : j.items()) EXPECT_TRUE(key == "event" || key == "parameter" || key == "value" || key == "time") << key;
+    EXPECT_EQ(UsageEvents::reported().size(), 3u);
+}
+
+TEST(ApplicationTest, LinksGoThroughTheOpenerAndPackagesAreUnknownOffAndroid) {
+    RecordingLinkOpener opener;
+    Application::SetLinkOpener(&opener);
+    Application::OpenURL("mailto:hello@example.org");
+    Application::SetLinkOpener(nullptr);
+    EXPECT_EQ(opener.opened, std::vector<std::string>{"mailto:hello@example.org"});
+    EXPECT_FALSE(Application::IsPackageInstalled("com.example.other"));
+}
+
+TEST(AtomicFileTest, ReplacesWholeAndReportsFailure) {
+    TempDir dir;
+    auto file = dir.path / "f.bin";
+    ASSERT_TRUE(WriteFileAtomically(file, "first"));
+    ASSERT_TRUE(WriteFileAtomically(file, "second"));
+    EXPECT_EQ(ReadWholeFile(file), "second");
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(dir.path / "no" / "such" / "f.bin", "x", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);  // no temporary left
+}
