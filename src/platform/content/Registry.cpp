@@ -49,7 +49,15 @@ OperationArgument Convert(ArgumentKind kind, const OperationArgument& v) {
             if (auto* s = std::get_if<std::string>(&v)) return *s;
             break;
     }
-    return v;
+    // No usable event value: the operation gets its type's plain value.
+    switch (kind) {
+        case ArgumentKind::Int: return 0;
+        case ArgumentKind::Float: return 0.0f;
+        case ArgumentKind::Bool: return false;
+        case ArgumentKind::String: return std::string{};
+        case ArgumentKind::None: break;
+    }
+    return std::monostate{};
 }
 }  // namespace
 
