@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libbox2d-dev libopenal-dev nlohmann-json3-dev libstb-dev libepoxy-dev
   librsvg2-bin fonts-sil-andika
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth sox
-  mono-mcs mono-runtime
+  mono-mcs mono-runtime libmono-corlib4.5-cil
 )
 missing=()
 for p in "${packages[@]}"; do

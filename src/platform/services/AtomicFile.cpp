@@ -9,6 +9,18 @@
 #include <unistd.h>
 
 namespace engine {
+namespace {
+// A writer killed between creating its temporary file and the rename leaves the temporary behind;
+// the next write of the same file clears such leftovers so they never pile up.
+void RemoveStaleTemporaries(const std::filesystem::path& dir, const std::string& name) {
+    std::error_code ec;
+    const std::string prefix = name + ".tmp";
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        std::string other = entry.path().filename().string();
+        if (other.size() == prefix.size() + 6 && other.rfind(prefix, 0) == 0) std::filesystem::remove(entry.path(), ec);
+    }
+}
+}  // namespace
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
     auto fail = [&](const std::string& what) {
@@ -17,6 +29,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     };
     std::filesystem::path dir = path.parent_path();
     if (dir.empty()) dir = ".";
+    RemoveStaleTemporaries(dir, path.filename().string());
     std::string temp = (dir / (path.filename().string() + ".tmpXXXXXX")).string();
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return fail("cannot create a temporary file for");
