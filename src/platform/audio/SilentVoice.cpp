@@ -25,8 +25,7 @@ void SilentVoice::Advance(float dt) {
     if (loop_) {
         position_ = std::fmod(position_, length);
     } else {
-        position_ = length;
-        playing_ = false;
+        Stop();
     }
 }
 

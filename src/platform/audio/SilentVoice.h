@@ -13,7 +13,10 @@ public:
     ~SilentVoice() override;
 
     void Start(const AudioClipPtr& clip, bool loop) override;
-    void Stop() override { playing_ = false; }
+    void Stop() override {
+        playing_ = false;
+        position_ = 0.0f;
+    }
     bool IsPlaying() const override { return playing_; }
     void SetGain(float) override {}
     void SetPitch(float pitch) override { pitch_ = pitch; }

@@ -1,0 +1,171 @@
+// The game's own sounds, made from content/sounds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "AudioTestClips.h"
+#include "platform/audio/AudioAnalysis.h"
+#include "platform/audio/AudioChannel.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/SoundLibrary.h"
+#include "platform/core/Log.h"
+
+namespace engine::test {
+namespace {
+
+const std::filesystem::path kSounds = BONERALLY_CONTENT_DIR "/sounds";
+
+std::vector<std::string> Numbered(const std::string& stem, int count) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= count; ++i) names.push_back(stem + std::to_string(i));
+    return names;
+}
+const std::vector<std::string> kTruckHorns = Numbered("horn_truck_", 9);
+const std::vector<std::string> kKidCarHorns = Numbered("horn_kidcar_", 8);
+
+// The library is made once for the whole file; making every clip takes a moment.
+SoundLibrary& Library() {
+    static SoundLibrary library(kSounds);
+    return library;
+}
+
+// Where the sound's energy sits, in Hz, from its fingerprint bands.
+float CentreHz(const AudioClip& clip) {
+    const auto print = Fingerprint(clip);
+    double sum = 0.0, weight = 0.0;
+    for (size_t band = 0; band < print.bands.size(); ++band) {
+        sum += print.bands[band] * (static_cast<double>(band) + 0.5);
+        weight += print.bands[band];
+    }
+    return static_cast<float>(60.0 * std::pow(10000.0 / 60.0, sum / weight / static_cast<double>(print.bands.size())));
+}
+
+TEST(SoundLibrary, HasEveryClipTheGameAsksFor) {
+    std::vector<std::string> wanted = {"button",  "coin",     "coin10",    "landing",     "jump",       "obstacle",
+                                       "slide",   "unlock",   "applause",  "fireworks",   "balloon_pop", "spin_wheel",
+                                       "car_enlarge", "engine", "menu_music"};
+    wanted.insert(wanted.end(), kTruckHorns.begin(), kTruckHorns.end());
+    wanted.insert(wanted.end(), kKidCarHorns.begin(), kKidCarHorns.end());
+    const auto names = Library().Names();
+    for (const std::string& name : wanted) EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+}
+
+TEST(SoundLibrary, EveryRecipeMakesAGentleAudibleClip) {
+    Log::Clear();
+    for (const std::string& name : Library().Names()) {
+        SCOPED_TRACE(name);
+        const AudioClipPtr clip = Library().Get(name);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->Name(), name);
+        EXPECT_GT(clip->Length(), 0.03f);
+        EXPECT_LT(clip->Length(), 30.0f);
+        bool finite = true;
+        for (float s : clip->Samples()) finite = finite && std::isfinite(s);
+        EXPECT_TRUE(finite);
+        // Never clipping, never a whisper.
+        EXPECT_LE(Peak(clip->Samples()), 0.8f);
+        EXPECT_GT(Peak(clip->Samples()), 0.2f);
+        // Soft edges: no clip starts or ends with a jump (loops have no edges: see below).
+        if (name != "engine" && name != "menu_music") {
+            EXPECT_LT(std::abs(clip->Samples().front()), 0.02f);
+            EXPECT_LT(std::abs(clip->Samples().back()), 0.02f);
+        }
+    }
+    EXPECT_TRUE(Log::Lines().empty()) << Log::Lines().front();
+}
+
+TEST(SoundLibrary, HornsAreEachTheirOwn) {
+    for (const auto* horns : {&kTruckHorns, &kKidCarHorns}) {
+        std::vector<SoundFingerprint> prints;
+        for (const std::string& name : *horns) prints.push_back(Fingerprint(*Library().Get(name)));
+        for (size_t a = 0; a < prints.size(); ++a)
+            for (size_t b = a + 1; b < prints.size(); ++b)
+                EXPECT_GT(FingerprintDistance(prints[a], prints[b]), 0.3f) << (*horns)[a] << " sounds like " << (*horns)[b];
+    }
+}
+
+TEST(SoundLibrary, KidCarHornsSitAboveTruckHorns) {
+    float highestTruck = 0.0f, lowestKidCar = 1e9f;
+    for (const std::string& name : kTruckHorns) highestTruck = std::max(highestTruck, CentreHz(*Library().Get(name)));
+    for (const std::string& name : kKidCarHorns) lowestKidCar = std::min(lowestKidCar, CentreHz(*Library().Get(name)));
+    EXPECT_GT(lowestKidCar, highestTruck * 1.2f);
+}
+
+TEST(SoundLibrary, LoopingClipsJoinWithoutASeam) {
+    const AudioClipPtr engineLoop = Library().Get("engine");
+    const AudioClipPtr music = Library().Get("menu_music");
+    EXPECT_LT(SeamRoughness(engineLoop->Samples()), 1.1f);
+    EXPECT_LT(SeamRoughness(music->Samples()), 1.1f);
+    EXPECT_GT(music->Length(), 15.0f);
+    EXPECT_LT(music->Length(), 30.0f);
+    // The engine hum keeps its level through the join instead of dipping or swelling.
+    const auto& hum = engineLoop->Samples();
+    const size_t tenth = hum.size() / 10;
+    std::vector<float> across(hum.end() - static_cast<std::ptrdiff_t>(tenth / 2), hum.end());
+    across.insert(across.end(), hum.begin(), hum.begin() + static_cast<std::ptrdiff_t>(tenth / 2));
+    EXPECT_NEAR(Rms(across) / Rms(hum), 1.0f, 0.15f);
+}
+
+TEST(SoundLibrary, AHornPlayedThroughTheMixerIsRecognised) {
+    AudioDevice device(AudioOutput::Loopback);
+    ASSERT_EQ(device.Output(), AudioOutput::Loopback);
+    std::vector<SoundFingerprint> prints;
+    for (const std::string& name : kTruckHorns) prints.push_back(Fingerprint(*Library().Get(name)));
+    AudioChannel effects;
+    for (size_t played = 0; played < kTruckHorns.size(); ++played) {
+        effects.PlayOneShot(Library().Get(kTruckHorns[played]));
+        const auto heard = Fingerprint(ToMono(device.RenderSamples(3 * kRate)), kRate);
+        size_t best = 0;
+        for (size_t i = 1; i < prints.size(); ++i)
+            if (FingerprintDistance(heard, prints[i]) < FingerprintDistance(heard, prints[best])) best = i;
+        EXPECT_EQ(best, played) << kTruckHorns[played] << " was heard as " << kTruckHorns[best];
+    }
+}
+
+TEST(SoundLibrary, KeepsWhatItMade) {
+    SoundLibrary library(kSounds);
+    const AudioClipPtr first = library.Get("coin");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(library.Get("coin"), first);
+}
+
+class BrokenRecipes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // One folder per test and process: CTest runs these side by side.
+        folder = std::filesystem::temp_directory_path() /
+                 ("bonerally-sounds-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                  std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "good.sound") << "tone note=A4 hold=0.2\n";
+        std::ofstream(folder / "bad.sound") << "# fine so far\ntone note=A4\ntone wave=bzzt\n";
+        Log::Clear();
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::filesystem::path folder;
+};
+
+TEST_F(BrokenRecipes, GiveNoClipAndOneLogLineNamingFileAndLine) {
+    SoundLibrary library(folder);
+    EXPECT_FALSE(library.Get("bad"));
+    EXPECT_FALSE(library.Get("bad"));
+    ASSERT_EQ(Log::Lines().size(), 1u);
+    EXPECT_NE(Log::Lines()[0].find((folder / "bad.sound").string() + ":3: 'wave' is"), std::string::npos) << Log::Lines()[0];
+    EXPECT_TRUE(library.Get("good"));
+    EXPECT_EQ(library.LoadAll(), 1);
+}
+
+TEST_F(BrokenRecipes, UnknownNamesAndPathsAreRefused) {
+    SoundLibrary library(folder);
+    for (const char* name : {"missing", "", "../sounds/coin", "good/..", ".."}) EXPECT_FALSE(library.Get(name)) << name;
+    EXPECT_EQ(Log::Count("has no recipe"), 5u);
+    EXPECT_THROW(SoundLibrary::Make(folder / "missing.sound"), SoundRecipeError);
+}
+
+}  // namespace
+}  // namespace engine::test
