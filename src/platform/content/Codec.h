@@ -153,15 +153,20 @@ struct Codec<Ref<Transform>> {
     }
 };
 
-// A reference to a component: the first component of that type on the referenced object.
+// A reference to a component: the first component of that type on the referenced object, or the
+// one at "index" among them ({"ref": "Body", "index": 1} for a second wheel joint).
 template <class T>
 struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static Ref<T> Decode(const nlohmann::json& j, const LoadContext& ctx) {
         GameObject* o = DecodeReferencedObject(j, ctx);
         if (!o) return {};
-        T* c = o->GetComponent<T>();
-        if (!c) ctx.Fail("referenced object '" + o->name() + "' has no component of the expected type");
-        return c->template ref<T>();
+        size_t index = 0;
+        if (j.is_object() && j.contains("index")) index = Codec<size_t>::Decode(j["index"], ctx);
+        auto all = o->GetComponents<T>();
+        if (index >= all.size())
+            ctx.Fail("referenced object '" + o->name() + "' has no component of the expected type" +
+                     (index ? " at index " + std::to_string(index) : ""));
+        return all[index]->template ref<T>();
     }
 };
 

@@ -1,0 +1,33 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/ui/UiSpace.h"
+
+namespace engine {
+
+enum class CanvasScaleMode {
+    ConstantPixelSize,    // one canvas unit is constantScaleFactor pixels
+    ScaleWithScreenSize,  // the reference resolution is stretched to the screen
+};
+
+// The root of a screen-space UI: it covers the whole screen and sets how large one UI unit is.
+// Canvases are root objects; their transform is driven (centre of the screen, scaled by the scale
+// factor) so that world positions of UI objects read as screen pixels.
+class Canvas : public Component {
+public:
+    CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    Vector2 referenceResolution{1280, 720};
+    // 0 follows the screen's width, 1 its height, between blends them (on a log scale, so a
+    // screen twice as wide and half as tall as the reference keeps a factor of 1 at 0.5).
+    float matchWidthOrHeight = 0;
+    float constantScaleFactor = 1;
+    int sortingOrder = 0;  // higher canvases are drawn over lower ones and hit first
+
+    float scaleFactor() const;
+    Vector2 size() const;  // in canvas units
+    UiSpace space() const;
+    void Sync();  // puts the transform where the canvas is
+
+    void OnEnable() override { Sync(); }
+};
+
+}  // namespace engine

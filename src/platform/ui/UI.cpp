@@ -1,0 +1,75 @@
+#include "platform/ui/UI.h"
+
+#include <algorithm>
+
+#include "platform/core/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+bool IsRootCanvas(const Canvas& c) {
+    Transform* parent = c.transform().parent();
+    return !parent || !parent->gameObject().GetComponentInParent<Canvas>();
+}
+
+bool CatchesPointer(const GameObject& o, Vector2 p) {
+    auto* rt = o.GetComponent<RectTransform>();
+    if (!rt) return false;
+    for (Graphic* g : o.GetComponents<Graphic>())
+        if (g->enabled() && g->raycastTarget && !g->destroyPending()) return rt->ScreenRect().Contains(p);
+    return false;
+}
+
+// Visits in drawing order: parent before children, earlier siblings first.
+void CollectInDrawOrder(GameObject& o, Vector2 p, std::vector<GameObject*>& out) {
+    if (!o.activeSelf() || o.destroyPending()) return;
+    if (CatchesPointer(o, p)) out.push_back(&o);
+    for (Transform* child : o.transform().children()) CollectInDrawOrder(child->gameObject(), p, out);
+}
+
+}  // namespace
+
+std::vector<GameObject*> UI::RaycastAll(Vector2 screenPoint) {
+    std::vector<GameObject*> hits;
+    World* world = World::current();
+    if (!world) return hits;
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : world->FindObjectsOfType<Canvas>())
+        if (c->enabled() && IsRootCanvas(*c)) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : canvases) CollectInDrawOrder(c->gameObject(), screenPoint, hits);
+    std::reverse(hits.begin(), hits.end());
+    return hits;
+}
+
+GameObject* UI::FindActive(const std::string& name) {
+    World* world = World::current();
+    if (!world) return nullptr;
+    for (const auto& o : world->objects())
+        if (o->name() == name && !o->destroyPending() && o->activeInHierarchy() && o->GetComponent<RectTransform>())
+            return o.get();
+    return nullptr;
+}
+
+std::optional<Vector2> UI::ScreenCentreOf(const std::string& name) {
+    GameObject* o = FindActive(name);
+    if (!o) return std::nullopt;
+    return o->GetComponent<RectTransform>()->ScreenCentre();
+}
+
+// One pass over the components; the order does not matter, since a rect is computed from its
+// parents' settings, not from their transforms.
+void UI::LayOut(World& world) {
+    for (const auto& c : world.allComponents()) {  // syncing adds and removes nothing
+        if (c->destroyPending() || !c->gameObject().activeInHierarchy()) continue;
+        if (auto* canvas = dynamic_cast<Canvas*>(c.get()))
+            canvas->Sync();
+        else if (auto* rt = dynamic_cast<RectTransform*>(c.get()))
+            rt->Sync();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Screen.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputBackend.h"
+#include "platform/input/InputState.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine::testing {
+
+// Delivers what the test queues at the start of the next frame.
+class QueuedInput : public InputBackend {
+public:
+    void Next(std::function<void(InputState&)> change) { queued_.push_back(std::move(change)); }
+    void Poll(InputState& state) override {
+        auto queued = std::move(queued_);
+        queued_.clear();
+        for (auto& f : queued) f(state);
+    }
+
+private:
+    std::vector<std::function<void(InputState&)>> queued_;
+};
+
+// A 1280 x 720 screen with input and UI events, and helpers to build UI on one canvas whose units
+// are pixels (so expected rects can be read off directly).
+struct UiWorld {
+    static constexpr float kFrame = 1.0f / 60.0f;
+    World world;
+    QueuedInput input;
+    InputSystem inputSystem{input};
+    EventSystem events;
+    GameObject* canvas = nullptr;
+
+    UiWorld() {
+        Screen::SetSize(1280, 720);
+        world.AddSystem(inputSystem);
+        world.AddSystem(events);
+        canvas = &MakeCanvas("Canvas", 0);
+    }
+
+    GameObject& MakeCanvas(const std::string& name, int sortingOrder) {
+        GameObject& o = world.CreateGameObject(name);
+        Canvas& c = o.AddComponent<Canvas>();
+        c.scaleMode = CanvasScaleMode::ConstantPixelSize;
+        c.sortingOrder = sortingOrder;
+        return o;
+    }
+
+    // An image of `size` whose bottom-left corner sits at `corner` of its parent's rect
+    // (bottom-left anchor and pivot).
+    GameObject& Box(const std::string& name, Vector2 corner, Vector2 size, GameObject* parent = nullptr) {
+        GameObject& o = world.CreateGameObject(name, &(parent ? parent : canvas)->transform());
+        auto& rt = o.AddComponent<RectTransform>();
+        rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+        rt.anchoredPosition = corner;
+        rt.sizeDelta = size;
+        o.AddComponent<Image>();
+        return o;
+    }
+
+    void Frame(std::function<void(InputState&)> change = {}) {
+        if (change) input.Next(std::move(change));
+        world.Frame(kFrame);
+    }
+    // A finger that goes down and up inside one frame.
+    void Tap(Vector2 p, int64_t finger = 1000) {
+        Frame([=](InputState& s) {
+            s.FingerDown(finger, p);
+            s.FingerUp(finger, p);
+        });
+    }
+};
+
+}  // namespace engine::testing
