@@ -31,11 +31,18 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static T Decode(const nlohmann::json& j, const LoadContext& ctx) {
         if (!j.is_number_integer()) ctx.Fail("expected a whole number");
-        auto v = j.get<int64_t>();
-        if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-            v > static_cast<int64_t>(std::numeric_limits<T>::max()))
-            ctx.Fail("number out of range");
-        return static_cast<T>(v);
+        if constexpr (std::is_unsigned_v<T>) {
+            if (j.is_number_integer() && !j.is_number_unsigned() && j.get<int64_t>() < 0) ctx.Fail("number out of range");
+            auto v = j.get<uint64_t>();
+            if (v > static_cast<uint64_t>(std::numeric_limits<T>::max())) ctx.Fail("number out of range");
+            return static_cast<T>(v);
+        } else {
+            auto v = j.get<int64_t>();
+            if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+                v > static_cast<int64_t>(std::numeric_limits<T>::max()))
+                ctx.Fail("number out of range");
+            return static_cast<T>(v);
+        }
     }
 };
 

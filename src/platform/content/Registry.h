@@ -41,16 +41,17 @@ public:
     explicit ComponentType(ComponentTypeInfo& info) : info_(info) {}
 
     // A setting kept in a member.
-    template <class M>
-    ComponentType& Field(const std::string& name, M T::*member) {
+    // (Members of a base class of T serve as well.)
+    template <class M, class C, class = std::enable_if_t<std::is_base_of_v<C, T>>>
+    ComponentType& Field(const std::string& name, M C::*member) {
         info_.fields[name] = [member](Component& c, const nlohmann::json& j, const LoadContext& ctx) {
             static_cast<T&>(c).*member = Codec<M>::Decode(j, ctx);
         };
         return *this;
     }
     // A setting applied through a setter (for values that a live object must act on).
-    template <class M>
-    ComponentType& Property(const std::string& name, void (T::*setter)(M)) {
+    template <class M, class C, class = std::enable_if_t<std::is_base_of_v<C, T>>>
+    ComponentType& Property(const std::string& name, void (C::*setter)(M)) {
         using V = std::decay_t<M>;
         info_.fields[name] = [setter](Component& c, const nlohmann::json& j, const LoadContext& ctx) {
             (static_cast<T&>(c).*setter)(Codec<V>::Decode(j, ctx));
@@ -64,8 +65,8 @@ public:
         };
         return *this;
     }
-    template <class E>
-    ComponentType& Enum(const std::string& name, E T::*member, std::map<std::string, E> names) {
+    template <class E, class C, class = std::enable_if_t<std::is_base_of_v<C, T>>>
+    ComponentType& Enum(const std::string& name, E C::*member, std::map<std::string, E> names) {
         return Custom(name, [member, names](T& c, const nlohmann::json& j, const LoadContext& ctx) {
             auto text = Codec<std::string>::Decode(j, ctx);
             auto it = names.find(text);
@@ -74,13 +75,13 @@ public:
         });
     }
 
-    template <class R>
-    ComponentType& Operation(const std::string& name, R (T::*fn)()) {
+    template <class R, class C, class = std::enable_if_t<std::is_base_of_v<C, T>>>
+    ComponentType& Operation(const std::string& name, R (C::*fn)()) {
         info_.operations[name] = {ArgumentKind::None, [fn](Component& c, const OperationArgument&) { (static_cast<T&>(c).*fn)(); }};
         return *this;
     }
-    template <class R, class A>
-    ComponentType& Operation(const std::string& name, R (T::*fn)(A)) {
+    template <class R, class A, class C, class = std::enable_if_t<std::is_base_of_v<C, T>>>
+    ComponentType& Operation(const std::string& name, R (C::*fn)(A)) {
         using V = std::decay_t<A>;
         info_.operations[name] = {KindOf<V>(), [fn](Component& c, const OperationArgument& arg) {
                                       if (auto* v = std::get_if<V>(&arg)) (static_cast<T&>(c).*fn)(*v);

@@ -66,6 +66,13 @@ GameObject* World::Instantiate(const Prefab& prefab, Transform* parent) {
     return prefab.Build(*this, parent);
 }
 
+GameObject* World::Instantiate(const Prefab& prefab, Vector3 worldPosition, Transform* parent) {
+    Batch batch(*this);
+    GameObject* root = prefab.Build(*this, parent);
+    if (root) root->transform().SetPosition(worldPosition);
+    return root;
+}
+
 void World::OnComponentAttached(Component& c) {
     components_.push_back(c.shared_from_this());
     if (batchDepth_ > 0)

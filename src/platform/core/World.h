@@ -36,6 +36,8 @@ public:
 
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
     GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+    // Placed at a world position before anything of it wakes.
+    GameObject* Instantiate(const Prefab& prefab, Vector3 worldPosition, Transform* parent = nullptr);
     void Destroy(GameObject& object);
     void Destroy(Component& component);
     void DontDestroyOnLoad(GameObject& object);

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 
 namespace engine {
@@ -16,7 +17,9 @@ public:
 
     template <class T>
     static void SetLoader(Loader<T> loader) {
-        Loaders()[typeid(T)] = [loader](const std::string& p) -> std::shared_ptr<void> { return loader(p); };
+        Loaders()[typeid(T)] = [loader](const std::string& p) -> std::shared_ptr<void> {
+            return std::const_pointer_cast<std::remove_const_t<T>>(loader(p));
+        };
     }
 
     // nullptr (and one log line) when nothing is found at the path.

@@ -1,0 +1,69 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace {
+template <class T>
+T Number(const std::string& option, const std::string& text) {
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size()) throw std::invalid_argument(option + " needs a number, not '" + text + "'");
+    return value;
+}
+}  // namespace
+
+const char* UsageText() {
+    return "usage: bonerally [--headless] [--scene NAME] [--seconds S | --frames N] [--input FILE]\n"
+           "                 [--data-dir DIR] [--seed N] [--report] [--size WxH] [--screenshot FILE]\n"
+           "                 [--truck 1-9 | --kid-car 1-8]\n"
+           "       bonerally progress dump FILE\n"
+           "       bonerally progress unlock FILE THEME INDEX\n";
+}
+
+Options ParseCommandLine(const std::vector<std::string>& args) {
+    Options o;
+    if (!args.empty() && args[0] == "progress") {
+        o.progressCommand.assign(args.begin() + 1, args.end());
+        return o;
+    }
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) throw std::invalid_argument(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--headless") o.headless = true;
+        else if (a == "--report") o.report = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--scene") o.scene = value();
+        else if (a == "--seconds") {
+            o.seconds = Number<double>(a, value());
+            if (*o.seconds < 0) throw std::invalid_argument("--seconds cannot be negative");
+        } else if (a == "--frames") {
+            o.frames = Number<long>(a, value());
+            if (*o.frames < 0) throw std::invalid_argument("--frames cannot be negative");
+        } else if (a == "--input") o.inputScript = value();
+        else if (a == "--data-dir") o.dataDir = value();
+        else if (a == "--seed") o.seed = Number<unsigned long long>(a, value());
+        else if (a == "--screenshot") o.screenshot = value();
+        else if (a == "--truck") {
+            o.truck = Number<int>(a, value());
+            if (*o.truck < 1 || *o.truck > 9) throw std::invalid_argument("--truck takes 1 to 9");
+        } else if (a == "--kid-car") {
+            o.kidCar = Number<int>(a, value());
+            if (*o.kidCar < 1 || *o.kidCar > 8) throw std::invalid_argument("--kid-car takes 1 to 8");
+        } else if (a == "--size") {
+            const std::string& v = value();
+            auto x = v.find('x');
+            if (x == std::string::npos) throw std::invalid_argument("--size takes WIDTHxHEIGHT");
+            o.width = Number<int>(a, v.substr(0, x));
+            o.height = Number<int>(a, v.substr(x + 1));
+            if (o.width < 16 || o.height < 16 || o.width > 8192 || o.height > 8192)
+                throw std::invalid_argument("--size must be between 16x16 and 8192x8192");
+        } else throw std::invalid_argument("unknown option " + a);
+    }
+    if (o.seconds && o.frames) throw std::invalid_argument("give --seconds or --frames, not both");
+    if (o.truck && o.kidCar) throw std::invalid_argument("give --truck or --kid-car, not both");
+    return o;
+}

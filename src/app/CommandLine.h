@@ -1,0 +1,26 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the program was asked to do.
+struct Options {
+    bool headless = false;
+    std::string scene;           // empty: the first scene of the build
+    std::optional<double> seconds;
+    std::optional<long> frames;
+    std::string inputScript;
+    std::string dataDir;
+    std::optional<unsigned long long> seed;
+    bool report = false;
+    int width = 1280, height = 720;
+    std::string screenshot;
+    std::optional<int> truck;    // TestTrack: which monster truck
+    std::optional<int> kidCar;   // TestTrack: which kid car
+    std::vector<std::string> progressCommand;  // `bonerally progress ...`
+    bool help = false;
+};
+
+// Returns the options, or throws std::invalid_argument with a message for the usage text.
+Options ParseCommandLine(const std::vector<std::string>& args);
+const char* UsageText();

@@ -1,0 +1,36 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+
+namespace engine {
+class World;
+}
+
+// One run of the game: the world and its systems, the build's scenes, the data folder, and the
+// input (the window's, or a script's). Tests of whole levels use it the way the program does.
+class Game {
+public:
+    // Throws engine::ContentError for bad content, std::runtime_error for other set-up failures.
+    explicit Game(const Options& options);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    engine::World& world();
+    // One frame of fixed length; false once the run should stop (quit, or a script error).
+    bool Frame(float dt);
+    // A script step that failed, or empty.
+    std::string error() const;
+    // The frame length of headless runs: the target frame rate, 60 by default.
+    static float FixedFrameTime();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+// The program's main loop; returns the exit code.
+int RunGame(const Options& options);

@@ -1,0 +1,196 @@
+#include "app/PlatformComponents.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/content/Registry.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/ConstantForce2D.h"
+#include "platform/physics/EdgeCollider2D.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/WheelJoint2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PointerTrigger.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+#include <map>
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+// Scene bindings go in as the event's scene listeners, apart from those code adds.
+template <class... Args>
+void BindScene(UiEvent<Args...>& event, const json& j, const LoadContext& ctx) {
+    for (auto& call : ReadBindings(j, ctx)) {
+        if constexpr (sizeof...(Args) == 1 && (std::is_same_v<Args, bool> && ...))
+            event.AddPersistentListener([call](bool value) { call(value); });
+        else
+            event.AddPersistentListener([call](Args...) { call(std::monostate{}); });
+    }
+}
+
+template <class T>
+ComponentType<T> GraphicSettings(ComponentType<T> type) {
+    return type.Field("color", &T::color).Field("raycastTarget", &T::raycastTarget);
+}
+
+void RegisterUi() {
+    auto& r = Registry::Get();
+    r.Add<Canvas>("Canvas")
+        .Enum("scaleMode", &Canvas::scaleMode,
+              {{"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize}, {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}})
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("constantScaleFactor", &Canvas::constantScaleFactor)
+        .Field("sortingOrder", &Canvas::sortingOrder);
+    r.Add<RectTransform>("RectTransform")
+        .Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta);
+    GraphicSettings(r.Add<Image>("Image")).Field("sprite", &Image::sprite);
+    GraphicSettings(r.Add<Text>("Text"))
+        .Field("text", &Text::text)
+        .Field("fontSize", &Text::fontSize)
+        .Enum("alignment", &Text::alignment,
+              {{"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter},
+               {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
+               {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+               {"LowerLeft", TextAnchor::LowerLeft}, {"LowerCenter", TextAnchor::LowerCenter},
+               {"LowerRight", TextAnchor::LowerRight}});
+    r.Add<Button>("Button")
+        .Property("interactable", &Button::SetInteractable)
+        .Custom("onClick", [](Button& b, const json& j, const LoadContext& ctx) { BindScene(b.onClick, j, ctx); });
+    r.Add<Toggle>("Toggle")
+        .Property("interactable", &Toggle::SetInteractable)
+        .Property("isOn", &Toggle::SetIsOnWithoutNotify)
+        .Custom("onValueChanged", [](Toggle& t, const json& j, const LoadContext& ctx) { BindScene(t.onValueChanged, j, ctx); });
+    r.Add<PointerTrigger>("PointerTrigger")
+        .Custom("onPointerDown", [](PointerTrigger& t, const json& j, const LoadContext& ctx) { BindScene(t.onPointerDown, j, ctx); })
+        .Custom("onPointerUp", [](PointerTrigger& t, const json& j, const LoadContext& ctx) { BindScene(t.onPointerUp, j, ctx); })
+        .Custom("onPointerClick", [](PointerTrigger& t, const json& j, const LoadContext& ctx) { BindScene(t.onPointerClick, j, ctx); });
+}
+
+void RegisterAudio() {
+    Registry::Get()
+        .Add<AudioSource>("AudioSource")
+        .Property("clip", &AudioSource::SetClip)
+        .Property("loop", &AudioSource::SetLoop)
+        .Property("volume", &AudioSource::SetVolume)
+        .Property("pitch", &AudioSource::SetPitch)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Operation("Play", &AudioSource::Play)
+        .Operation("Stop", &AudioSource::Stop);
+}
+template <class T>
+ComponentType<T> ColliderSettings(ComponentType<T> type) {
+    return type.Property("isTrigger", &T::SetIsTrigger)
+        .Property("offset", &T::SetOffset)
+        .Property("friction", &T::SetFriction)
+        .Property("bounciness", &T::SetBounciness)
+        .Property("density", &T::SetDensity);
+}
+
+template <class E>
+E ReadEnum(const json& j, const LoadContext& ctx, const std::map<std::string, E>& names) {
+    auto text = Codec<std::string>::Decode(j, ctx);
+    auto it = names.find(text);
+    if (it == names.end()) ctx.Fail("unknown value '" + text + "'");
+    return it->second;
+}
+
+void RegisterPhysics() {
+    auto& r = Registry::Get();
+    r.Add<Rigidbody2D>("Rigidbody2D")
+        .Custom("bodyType", [](Rigidbody2D& b, const json& j, const LoadContext& ctx) {
+            b.SetBodyType(ReadEnum<RigidbodyType2D>(j, ctx, {{"Dynamic", RigidbodyType2D::Dynamic},
+                                                             {"Kinematic", RigidbodyType2D::Kinematic},
+                                                             {"Static", RigidbodyType2D::Static}}));
+        })
+        .Custom("constraints", [](Rigidbody2D& b, const json& j, const LoadContext& ctx) {
+            auto names = Codec<std::vector<std::string>>::Decode(j, ctx);
+            RigidbodyConstraints2D c = RigidbodyConstraints2D::None;
+            for (const auto& n : names)
+                c = c | ReadEnum<RigidbodyConstraints2D>(n, ctx, {{"FreezePositionX", RigidbodyConstraints2D::FreezePositionX},
+                                                                 {"FreezePositionY", RigidbodyConstraints2D::FreezePositionY},
+                                                                 {"FreezeRotation", RigidbodyConstraints2D::FreezeRotation}});
+            b.SetConstraints(c);
+        })
+        .Property("mass", &Rigidbody2D::SetMass)
+        .Property("useAutoMass", &Rigidbody2D::SetUseAutoMass)
+        .Property("gravityScale", &Rigidbody2D::SetGravityScale)
+        .Property("drag", &Rigidbody2D::SetDrag)
+        .Property("angularDrag", &Rigidbody2D::SetAngularDrag)
+        .Property("velocity", &Rigidbody2D::SetVelocity)
+        .Property("angularVelocity", &Rigidbody2D::SetAngularVelocity);
+    ColliderSettings(r.Add<CircleCollider2D>("CircleCollider2D")).Property("radius", &CircleCollider2D::SetRadius);
+    ColliderSettings(r.Add<BoxCollider2D>("BoxCollider2D")).Property("size", &BoxCollider2D::SetSize);
+    ColliderSettings(r.Add<PolygonCollider2D>("PolygonCollider2D")).Property("points", &PolygonCollider2D::SetPoints);
+    ColliderSettings(r.Add<EdgeCollider2D>("EdgeCollider2D")).Property("points", &EdgeCollider2D::SetPoints);
+    r.Add<WheelJoint2D>("WheelJoint2D")
+        .Custom("connectedBody", [](WheelJoint2D& w, const json& j, const LoadContext& ctx) {
+            w.SetConnectedBody(Codec<Ref<Rigidbody2D>>::Decode(j, ctx).get());
+        })
+        .Property("anchor", &WheelJoint2D::SetAnchor)
+        .Property("connectedAnchor", &WheelJoint2D::SetConnectedAnchor)
+        .Property("useMotor", &WheelJoint2D::SetUseMotor)
+        .Property("enableCollision", &WheelJoint2D::SetEnableCollision)
+        .Custom("motor", [](WheelJoint2D& w, const json& j, const LoadContext& ctx) {
+            if (!j.is_object()) ctx.Fail("expected {\"motorSpeed\": ..., \"maxMotorTorque\": ...}");
+            JointMotor2D m = w.motor();
+            for (auto& [key, value] : j.items()) {
+                if (key == "motorSpeed") m.motorSpeed = Codec<float>::Decode(value, ctx);
+                else if (key == "maxMotorTorque") m.maxMotorTorque = Codec<float>::Decode(value, ctx);
+                else ctx.Fail("unknown motor setting " + key);
+            }
+            w.SetMotor(m);
+        })
+        .Custom("suspension", [](WheelJoint2D& w, const json& j, const LoadContext& ctx) {
+            if (!j.is_object()) ctx.Fail("expected {\"frequency\": ..., \"dampingRatio\": ..., \"angle\": ...}");
+            JointSuspension2D s = w.suspension();
+            for (auto& [key, value] : j.items()) {
+                if (key == "frequency") s.frequency = Codec<float>::Decode(value, ctx);
+                else if (key == "dampingRatio") s.dampingRatio = Codec<float>::Decode(value, ctx);
+                else if (key == "angle") s.angle = Codec<float>::Decode(value, ctx);
+                else ctx.Fail("unknown suspension setting " + key);
+            }
+            w.SetSuspension(s);
+        });
+    r.Add<ConstantForce2D>("ConstantForce2D")
+        .Field("force", &ConstantForce2D::force)
+        .Field("relativeForce", &ConstantForce2D::relativeForce)
+        .Field("torque", &ConstantForce2D::torque);
+}
+
+void RegisterRender() {
+    auto& r = Registry::Get();
+    r.Add<SpriteRenderer>("SpriteRenderer")
+        .Field("sprite", &SpriteRenderer::sprite)
+        .Field("color", &SpriteRenderer::color)
+        .Field("sortingOrder", &SpriteRenderer::sortingOrder)
+        .Field("flipX", &SpriteRenderer::flipX)
+        .Field("flipY", &SpriteRenderer::flipY);
+    r.Add<Camera>("Camera")
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("depth", &Camera::depth);
+}
+}  // namespace
+
+void RegisterPlatformComponents() {
+    RegisterUi();
+    RegisterAudio();
+    RegisterPhysics();
+    RegisterRender();
+}

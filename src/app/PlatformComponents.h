@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the engine's own component types (physics, sound, pictures, UI) known to scene files.
+void RegisterPlatformComponents();

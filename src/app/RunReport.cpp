@@ -1,0 +1,37 @@
+#include "app/RunReport.h"
+
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/services/PlayerPrefs.h"
+#include "platform/services/UsageEvents.h"
+
+using namespace engine;
+
+nlohmann::json BuildRunReport(World& world) {
+    nlohmann::json report;
+    report["scene"] = world.scenes().activeSceneName();
+    report["frames"] = Time::frameCount();
+    report["time"] = Time::time();
+    if (GameObject* player = world.FindWithTag("Player")) {
+        Vector3 p = player->transform().position();
+        float rotation = player->transform().rotation();
+        if (rotation > 180) rotation -= 360;
+        nlohmann::json truck = {{"x", p.x}, {"y", p.y}, {"rotation", rotation}, {"vx", 0.0}, {"vy", 0.0}};
+        if (auto* body = player->GetComponent<Rigidbody2D>()) {
+            truck["vx"] = body->velocity().x;
+            truck["vy"] = body->velocity().y;
+        }
+        report["player"] = truck;
+    } else {
+        report["player"] = nullptr;
+    }
+    nlohmann::json prefs = nlohmann::json::object();
+    for (const auto& [key, value] : PlayerPrefs::Entries())
+        std::visit([&, &key = key](const auto& v) { prefs[key] = v; }, value);
+    report["preferences"] = prefs;
+    nlohmann::json events = nlohmann::json::array();
+    for (const auto& [name, value] : UsageEvents::reported()) events.push_back({name, value});
+    report["events"] = events;
+    return report;
+}

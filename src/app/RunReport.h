@@ -1,0 +1,10 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class World;
+}
+
+// The one-line summary a headless run prints at exit: scene, frames, game time, the truck, every
+// preference and the usage events reported.
+nlohmann::json BuildRunReport(engine::World& world);

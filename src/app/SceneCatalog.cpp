@@ -1,0 +1,22 @@
+#include "app/SceneCatalog.h"
+
+#include "platform/content/ContentError.h"
+#include "platform/content/ContentLoader.h"
+#include "platform/core/World.h"
+
+using namespace engine;
+
+SceneCatalog ReadSceneCatalog(const std::filesystem::path& contentRoot) {
+    auto settings = ContentLoader::ReadJsonFile(contentRoot / "settings.json");
+    if (!settings.contains("scenes") || !settings["scenes"].is_array() || settings["scenes"].empty())
+        throw ContentError("settings.json: field 'scenes': expected the build's list of scene names");
+    SceneCatalog catalog;
+    for (const auto& name : settings["scenes"]) {
+        if (!name.is_string()) throw ContentError("settings.json: field 'scenes': expected scene names");
+        std::string scene = name.get<std::string>();
+        auto file = contentRoot / "scenes" / (scene + ".json");
+        catalog.scenes.push_back({scene, [file](World& world) { ContentLoader::BuildScene(world, file); }});
+    }
+    catalog.firstScene = settings.value("firstScene", catalog.scenes.front().name);
+    return catalog;
+}

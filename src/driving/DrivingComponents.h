@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the driving components known to scene and template files.
+void RegisterDrivingComponents();
