@@ -1,0 +1,92 @@
+#include "platform/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Screen.h"
+#include "platform/core/World.h"
+
+namespace engine {
+
+Camera* Camera::main() {
+    World* world = World::current();
+    if (!world) return nullptr;
+    auto cameras = AllCameras(*world);
+    for (Camera* c : cameras)
+        if (c->gameObject().CompareTag("MainCamera")) return c;
+    return cameras.empty() ? nullptr : cameras.front();
+}
+
+std::vector<Camera*> Camera::AllCameras(const World& world) {
+    std::vector<Camera*> cameras;
+    for (Camera* c : world.FindObjectsOfType<Camera>())
+        if (c->enabled()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return cameras;
+}
+
+float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+int Camera::pixelWidth() const { return Screen::width(); }
+int Camera::pixelHeight() const { return Screen::height(); }
+
+float Camera::distance() const { return -transform().position().z; }
+
+Matrix4 Camera::viewMatrix() const {
+    Vector3 p = transform().position();
+    float r = -transform().rotation() * Mathf::Deg2Rad, c = std::cos(r), s = std::sin(r);
+    // Rotate(−angle) · Translate(−position)
+    Matrix4 m;
+    m.at(0, 0) = c, m.at(0, 1) = -s, m.at(0, 3) = -(c * p.x - s * p.y);
+    m.at(1, 0) = s, m.at(1, 1) = c, m.at(1, 3) = -(s * p.x + c * p.y);
+    m.at(2, 3) = -p.z;
+    return m;
+}
+
+Matrix4 Camera::projectionMatrix() const {
+    // Looking along +z: clip w is the depth in front of the camera.
+    float f = 1.0f / std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    float n = nearClipPlane, fa = farClipPlane;
+    Matrix4 m;
+    m.at(0, 0) = f / aspect();
+    m.at(1, 1) = f;
+    m.at(2, 2) = (fa + n) / (fa - n);
+    m.at(2, 3) = -2.0f * fa * n / (fa - n);
+    m.at(3, 2) = 1;
+    m.at(3, 3) = 0;
+    return m;
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector2 screen) const {
+    Vector3 p = transform().position();
+    float d = -p.z;  // depth of the plane z = 0 in front of the camera
+    if (d <= 0) return {p.x, p.y, 0};
+    float halfH = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad) * d;
+    float ndcX = 2.0f * screen.x / static_cast<float>(pixelWidth()) - 1.0f;
+    float ndcY = 2.0f * screen.y / static_cast<float>(pixelHeight()) - 1.0f;
+    Vector2 local = Rotate({ndcX * halfH * aspect(), ndcY * halfH}, transform().rotation());
+    return {p.x + local.x, p.y + local.y, 0};
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    float clip[4];
+    viewProjectionMatrix().Apply(world, clip);
+    float w = clip[3];
+    if (std::fabs(w) < 1e-6f) w = 1e-6f;
+    return {(clip[0] / w * 0.5f + 0.5f) * static_cast<float>(pixelWidth()),
+            (clip[1] / w * 0.5f + 0.5f) * static_cast<float>(pixelHeight()), clip[3]};
+}
+
+void Camera::VisibleRect(Vector2& min, Vector2& max, float planeZ) const {
+    Vector3 p = transform().position();
+    float d = std::max(planeZ - p.z, 0.0f);
+    float halfH = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad) * d;
+    float halfW = halfH * aspect();
+    // A tilted camera sees a rotated rectangle; this is the box around it.
+    float r = transform().rotation() * Mathf::Deg2Rad;
+    float ex = std::fabs(std::cos(r)) * halfW + std::fabs(std::sin(r)) * halfH;
+    float ey = std::fabs(std::sin(r)) * halfW + std::fabs(std::cos(r)) * halfH;
+    min = {p.x - ex, p.y - ey};
+    max = {p.x + ex, p.y + ey};
+}
+
+}  // namespace engine

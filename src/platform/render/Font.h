@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Texture;
+
+// Where one character sits relative to the pen on the baseline (pixels, y up) and where it is in
+// its atlas (0..1, v from the bottom).
+struct Glyph {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    float advance = 0;
+};
+
+// The characters of a font drawn once at one pixel size into a texture.
+struct GlyphAtlas {
+    float pixelSize = 0;
+    float ascent = 0, descent = 0, lineGap = 0;  // pixels; descent is negative
+    std::shared_ptr<Texture> texture;
+    std::map<uint32_t, Glyph> glyphs;
+    const Glyph* Find(uint32_t codepoint) const;
+};
+
+// A TrueType font (through stb_truetype) for the UI's text: printable ASCII and Latin-1.
+// Resources::Load<Font>("Andika-Regular") reads <assets>/fonts/Andika-Regular.ttf.
+class Font {
+public:
+    // Null, with one log line, when the file is missing or not a font.
+    static std::shared_ptr<Font> FromFile(const std::filesystem::path& file);
+    // The font the build copied into the assets; null (logged once) when there is none.
+    static std::shared_ptr<Font> Default();
+    ~Font();
+
+    // The atlas to draw text of this pixel size with: baked at the next of a few fixed sizes at or
+    // above it (drawn a little smaller), so text that grows in a tween makes no new atlas per frame.
+    const GlyphAtlas& AtlasFor(float pixelSize);
+    // Kerning between two characters at the atlas' size, in pixels.
+    float Kerning(const GlyphAtlas& atlas, uint32_t left, uint32_t right) const;
+
+    const std::string& name() const { return name_; }
+
+private:
+    Font() = default;
+    std::unique_ptr<GlyphAtlas> Bake(float pixelSize) const;
+
+    struct Info;
+    std::unique_ptr<Info> info_;
+    std::vector<unsigned char> data_;
+    std::string name_;
+    std::map<int, std::unique_ptr<GlyphAtlas>> atlases_;
+};
+
+// Code points of UTF-8 text; a malformed byte reads as U+FFFD.
+std::vector<uint32_t> DecodeUtf8(std::string_view text);
+
+}  // namespace engine

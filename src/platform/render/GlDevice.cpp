@@ -1,0 +1,225 @@
+#include "platform/render/GlDevice.h"
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/Texture.h"
+
+namespace engine {
+namespace {
+
+class GlTexture : public DeviceTexture {
+public:
+    GlTexture(GLuint id, std::weak_ptr<int> alive) : id(id), alive_(std::move(alive)) {}
+    ~GlTexture() override {
+        if (!alive_.expired()) glDeleteTextures(1, &id);
+    }
+    GLuint id;
+
+private:
+    std::weak_ptr<int> alive_;
+};
+
+class GlTarget : public DeviceTarget {
+public:
+    GlTarget(GLuint fbo, std::unique_ptr<GlTexture> color, std::weak_ptr<int> alive)
+        : fbo(fbo), color_(std::move(color)), alive_(std::move(alive)) {}
+    ~GlTarget() override {
+        if (!alive_.expired()) glDeleteFramebuffers(1, &fbo);
+    }
+    DeviceTexture& color() override { return *color_; }
+    GLuint fbo;
+
+private:
+    std::unique_ptr<GlTexture> color_;
+    std::weak_ptr<int> alive_;
+};
+
+bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+
+}  // namespace
+
+struct GlDevice::State {
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
+    bool desktop = false;
+    bool fullNpot = false;  // mipmaps and repeat for any size (ES 3, desktop, or the ES 2 extension)
+    GLint maxTextureSize = 2048;
+    GLint surfaceFramebuffer = 0;  // not always 0: iOS draws into a framebuffer of SDL's
+    GLuint vertexBuffer = 0, indexBuffer = 0;
+    bool loggedTooLarge = false;
+};
+
+GlDevice::GlDevice(GlSurface surface) : state_(std::make_unique<State>()), surface_(std::move(surface)) {
+    State& s = *state_;
+    s.desktop = epoxy_is_desktop_gl();
+    int version = epoxy_gl_version();
+    s.fullNpot = s.desktop || version >= 30 || epoxy_has_gl_extension("GL_OES_texture_npot");
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &s.maxTextureSize);
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &s.surfaceFramebuffer);
+    glGenBuffers(1, &s.vertexBuffer);
+    glGenBuffers(1, &s.indexBuffer);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+}
+
+GlDevice::~GlDevice() {
+    glDeleteBuffers(1, &state_->vertexBuffer);
+    glDeleteBuffers(1, &state_->indexBuffer);
+    state_->alive.reset();
+}
+
+std::unique_ptr<DeviceTexture> GlDevice::CreateTexture(const TextureUpload& upload) {
+    State& s = *state_;
+    if (upload.width > s.maxTextureSize || upload.height > s.maxTextureSize) {
+        if (!s.loggedTooLarge)
+            Log::Write("A picture of " + std::to_string(upload.width) + "x" + std::to_string(upload.height) +
+                       " is larger than this GPU's " + std::to_string(s.maxTextureSize) + " pixels; it is not drawn");
+        s.loggedTooLarge = true;
+        return nullptr;
+    }
+    bool anySize = s.fullNpot || (IsPowerOfTwo(upload.width) && IsPowerOfTwo(upload.height));
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, upload.width, upload.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload.rgba);
+    // Mipmaps keep a truck drawn small (the camera pulled back) free of shimmer.
+    bool mipmaps = upload.smooth && anySize;
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mipmaps ? GL_LINEAR_MIPMAP_LINEAR : (upload.smooth ? GL_LINEAR : GL_NEAREST));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, upload.smooth ? GL_LINEAR : GL_NEAREST);
+    GLint wrap = upload.repeat && anySize ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return std::make_unique<GlTexture>(id, s.alive);
+}
+
+std::unique_ptr<DeviceTarget> GlDevice::CreateTarget(int width, int height) {
+    State& s = *state_;
+    GLuint tex = 0, fbo = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    auto color = std::make_unique<GlTexture>(tex, s.alive);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(s.surfaceFramebuffer));
+    auto target = std::make_unique<GlTarget>(fbo, std::move(color), s.alive);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Write("Cannot draw into a " + std::to_string(width) + "x" + std::to_string(height) +
+                   " picture on this GPU (framebuffer status " + std::to_string(status) + ")");
+        return nullptr;
+    }
+    return target;
+}
+
+std::unique_ptr<DeviceProgram> GlDevice::CreateProgram(const std::string& vertex, const std::string& fragment,
+                                                       std::string& error) {
+    return GlProgram::Build(vertex, fragment, state_->desktop, state_->alive, error);
+}
+
+void GlDevice::BindTarget(DeviceTarget* target, int width, int height) {
+    GLuint fbo = target ? static_cast<GlTarget*>(target)->fbo : static_cast<GLuint>(state_->surfaceFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, width, height);
+    ++stats_.targetsBound;
+}
+
+void GlDevice::Clear(Color c) {
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlDevice::Draw(const DrawCall& call) {
+    auto* program = static_cast<GlProgram*>(call.program);
+    if (!program || call.indexCount == 0) return;
+    State& s = *state_;
+    glUseProgram(program->id());
+
+    GLint unit = 0;
+    if (call.values)
+        for (const ShaderValue& v : *call.values) {
+            const GlProgram::Uniform* u = program->Find(v.name);
+            if (!u || u->location < 0) continue;
+            switch (v.kind) {
+                case ShaderValue::Kind::Float:
+                    if (u->type == GL_FLOAT) glUniform1f(u->location, v.data[0]);
+                    break;
+                case ShaderValue::Kind::Vector:
+                    if (u->type == GL_FLOAT_VEC4) glUniform4fv(u->location, 1, v.data);
+                    else if (u->type == GL_FLOAT_VEC3) glUniform3fv(u->location, 1, v.data);
+                    else if (u->type == GL_FLOAT_VEC2) glUniform2fv(u->location, 1, v.data);
+                    else if (u->type == GL_FLOAT) glUniform1f(u->location, v.data[0]);
+                    break;
+                case ShaderValue::Kind::Matrix:
+                    if (u->type == GL_FLOAT_MAT4) glUniformMatrix4fv(u->location, 1, GL_FALSE, v.data);
+                    break;
+                case ShaderValue::Kind::Texture: {
+                    if (u->type != GL_SAMPLER_2D || !v.texture) break;
+                    // Making a texture binds it, so the unit is chosen first.
+                    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+                    auto* t = static_cast<GlTexture*>(v.texture->Resolve(*this));
+                    glBindTexture(GL_TEXTURE_2D, t ? t->id : 0);
+                    glUniform1i(u->location, unit);
+                    ++unit;
+                    break;
+                }
+            }
+        }
+    glActiveTexture(GL_TEXTURE0);
+
+    if (call.blend == BlendMode::Opaque) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+
+    glBindBuffer(GL_ARRAY_BUFFER, s.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(call.vertexCount * sizeof(Vertex)), call.vertices, GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(call.indexCount * sizeof(uint16_t)), call.indices,
+                 GL_STREAM_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(GlProgram::kPosition);
+    glVertexAttribPointer(GlProgram::kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(GlProgram::kTexcoord);
+    glVertexAttribPointer(GlProgram::kTexcoord, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(GlProgram::kColor);
+    glVertexAttribPointer(GlProgram::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(call.indexCount), GL_UNSIGNED_SHORT, nullptr);
+
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(call.indexCount / 3);
+}
+
+bool GlDevice::ReadPixels(int x, int y, int width, int height, uint8_t* rgba) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool GlDevice::SurfaceSize(int& width, int& height) {
+    if (!surface_.size) return false;
+    surface_.size(width, height);
+    return width > 0 && height > 0;
+}
+
+void GlDevice::Swap() {
+    if (surface_.swap) surface_.swap();
+}
+
+}  // namespace engine

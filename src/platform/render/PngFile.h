@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A picture as RGBA bytes, top row first (as in the file).
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+// False with the reason in `error` when the file is missing or not a picture.
+bool ReadPicture(const std::filesystem::path& file, Picture& out, std::string& error);
+bool WritePng(const std::filesystem::path& file, const Picture& picture, std::string& error);
+
+}  // namespace engine

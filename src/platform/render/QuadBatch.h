@@ -1,0 +1,36 @@
+#pragma once
+#include <vector>
+
+#include "platform/render/DrawCall.h"
+
+namespace engine {
+
+class RenderDevice;
+class Texture;
+
+// Collects textured quads and draws each run of quads with the same texture in one call.
+class QuadBatch {
+public:
+    // `values` (the matrix and anything else the program reads) apply to every quad until End.
+    void Begin(RenderDevice& device, DeviceProgram* program, std::vector<ShaderValue> values);
+    // Corners in order bottom-left, bottom-right, top-right, top-left.
+    void Add(const Texture& texture, const Vertex corners[4]);
+    void End();
+    int quadsDrawn() const { return quads_; }
+
+private:
+    void Flush();
+
+    RenderDevice* device_ = nullptr;
+    DeviceProgram* program_ = nullptr;
+    std::vector<ShaderValue> values_;
+    const Texture* texture_ = nullptr;
+    std::vector<Vertex> vertices_;
+    std::vector<uint16_t> indices_;
+    int quads_ = 0;
+};
+
+// A colour as vertex bytes, premultiplied by its alpha like the textures.
+void PremultipliedBytes(Color c, Vertex& v);
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/render/GlslUniforms.h"
+#include "platform/render/ShaderStages.h"
+
+namespace engine {
+
+class DeviceProgram;
+class RenderDevice;
+
+// A GLSL ES 1.00 program kept as the text of one file with both stages (see ShaderStages). The
+// device compiles it on first use. Resources::Load<Shader>("D2Rains") reads
+// <content>/shaders/D2Rains.glsl.
+//
+// Values the engine gives every program that declares them: `_MainTex` (the picture being drawn
+// or blitted), `_Time` (t/20, t, 2t, 3t in seconds of game time), `_ScreenParams` (target width,
+// height, 1 + 1/width, 1 + 1/height), `_MainTex_TexelSize` (1/width, 1/height, width, height) and
+// `u_matrix`.
+class Shader {
+public:
+    static std::shared_ptr<Shader> FromSource(std::string name, std::string fileText);
+
+    const std::string& name() const { return name_; }
+    const std::string& source() const { return source_; }
+    const ShaderStages& stages() const { return stages_; }
+
+    // Read from the text, whatever the device.
+    const std::vector<UniformDeclaration>& declaredUniforms() const { return declared_; }
+    bool Declares(std::string_view uniform) const;
+
+    // The device's program, compiled on first use; null (with one log line for this device) when
+    // it does not compile.
+    DeviceProgram* Program(RenderDevice& device) const;
+    // A property a material can set: the device's own lookup when a device exists, else the text's.
+    bool HasProperty(std::string_view uniform) const;
+
+private:
+    Shader() = default;
+    std::string name_;
+    std::string source_;
+    ShaderStages stages_;
+    std::vector<UniformDeclaration> declared_;
+    mutable std::unique_ptr<DeviceProgram> program_;
+    mutable uint64_t programDevice_ = 0;
+    mutable uint64_t failedDevice_ = 0;
+};
+
+}  // namespace engine

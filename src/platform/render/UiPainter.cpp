@@ -1,0 +1,190 @@
+#include "platform/render/UiPainter.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/core/World.h"
+#include "platform/render/BuiltinShaders.h"
+#include "platform/render/Font.h"
+#include "platform/render/QuadBatch.h"
+#include "platform/render/RenderAssets.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/Shader.h"
+#include "platform/render/ShaderStages.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/TextLayout.h"
+#include "platform/render/Texture.h"
+#include "platform/services/Resources.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+
+namespace engine {
+namespace {
+
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// How a control looks in each state: darker while a finger holds it, grey and faded while it
+// cannot be used. The tint carries to everything inside the control (its label too).
+Color StateTint(SelectionState state) {
+    switch (state) {
+        case SelectionState::Pressed: return {0.7f, 0.7f, 0.7f, 1};
+        case SelectionState::Disabled: return {0.6f, 0.6f, 0.6f, 0.6f};
+        case SelectionState::Normal: break;
+    }
+    return {1, 1, 1, 1};
+}
+
+// A grey version of a colour, for a control that cannot be used: children should see it is off.
+Color Greyed(Color c) {
+    float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+    auto toward = [grey](float v) { return v + (grey - v) * 0.7f; };
+    return {toward(c.r), toward(c.g), toward(c.b), c.a};
+}
+
+// Pictures by path, with a missing one remembered so it is logged once, not every frame.
+std::shared_ptr<Sprite> SpriteAt(const std::string& path) {
+    struct Entry {
+        std::weak_ptr<Sprite> sprite;
+        bool missing = false;
+    };
+    static std::map<std::string, Entry> cache;
+    static unsigned generation = RenderAssets::generation();
+    if (generation != RenderAssets::generation()) {
+        cache.clear();
+        generation = RenderAssets::generation();
+    }
+    Entry& e = cache[path];
+    if (e.missing) return nullptr;
+    if (auto s = e.sprite.lock()) return s;
+    auto s = Resources::Load<Sprite>(path);
+    if (!s) e.missing = true;
+    e.sprite = s;
+    return s;
+}
+
+TextHorizontal Horizontal(TextAnchor a) {
+    switch (a) {
+        case TextAnchor::UpperCenter: case TextAnchor::MiddleCenter: case TextAnchor::LowerCenter: return TextHorizontal::Center;
+        case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight: return TextHorizontal::Right;
+        default: return TextHorizontal::Left;
+    }
+}
+
+TextVertical Vertical(TextAnchor a) {
+    switch (a) {
+        case TextAnchor::MiddleLeft: case TextAnchor::MiddleCenter: case TextAnchor::MiddleRight: return TextVertical::Middle;
+        case TextAnchor::LowerLeft: case TextAnchor::LowerCenter: case TextAnchor::LowerRight: return TextVertical::Bottom;
+        default: return TextVertical::Top;
+    }
+}
+
+class Painter {
+public:
+    Painter(RenderDevice& device, DeviceProgram* program, int width, int height) {
+        Matrix4 m;  // screen pixels, origin bottom-left, to clip space
+        m.at(0, 0) = 2.0f / static_cast<float>(width);
+        m.at(1, 1) = 2.0f / static_cast<float>(height);
+        m.at(0, 3) = -1;
+        m.at(1, 3) = -1;
+        batch_.Begin(device, program, {ShaderValue::OfMatrix(kMatrixUniform, m)});
+    }
+    ~Painter() { batch_.End(); }
+
+    void Visit(GameObject& o, Color tint, bool greyed) {
+        if (!o.activeSelf() || o.destroyPending()) return;
+        if (auto* s = o.GetComponent<Selectable>(); s && s->enabled()) {
+            SelectionState state = s->currentState();
+            tint = Multiply(tint, StateTint(state));
+            greyed = greyed || state == SelectionState::Disabled;
+        }
+        if (auto* rt = o.GetComponent<RectTransform>(); rt || o.GetComponent<Canvas>()) {
+            for (Graphic* g : o.GetComponents<Graphic>()) {
+                if (!g->enabled() || g->destroyPending() || !rt) continue;
+                Color c = Multiply(g->color, tint);
+                if (greyed) c = Greyed(c);
+                if (auto* image = dynamic_cast<Image*>(g)) DrawImage(*image, *rt, c);
+                else if (auto* text = dynamic_cast<Text*>(g)) DrawText(*text, *rt, c);
+            }
+        }
+        for (Transform* child : o.transform().children()) Visit(child->gameObject(), tint, greyed);
+    }
+
+    int drawn() const { return drawn_; }
+
+private:
+    void Quad(const Texture& texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c) {
+        Vertex q[4];
+        const float corners[4][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
+        for (int i = 0; i < 4; ++i) {
+            q[i].x = corners[i][0], q[i].y = corners[i][1], q[i].z = 0;
+            q[i].u = corners[i][2], q[i].v = corners[i][3];
+            PremultipliedBytes(c, q[i]);
+        }
+        batch_.Add(texture, q);
+    }
+
+    void DrawImage(const Image& image, const RectTransform& rt, Color c) {
+        Rect r = rt.ScreenRect();
+        if (image.sprite.empty()) {
+            Quad(*Texture::White(), r.x, r.y, r.x + r.width, r.y + r.height, 0, 0, 1, 1, c);
+            ++drawn_;
+            return;
+        }
+        auto sprite = SpriteAt(image.sprite);
+        if (!sprite || !sprite->texture()) return;
+        float u0, v0, u1, v1;
+        sprite->TexCoords(u0, v0, u1, v1);
+        Quad(*sprite->texture(), r.x, r.y, r.x + r.width, r.y + r.height, u0, v0, u1, v1, c);
+        keepAlive_.push_back(sprite);
+        ++drawn_;
+    }
+
+    void DrawText(const Text& text, const RectTransform& rt, Color c) {
+        if (text.text.empty()) return;
+        auto font = Font::Default();
+        if (!font) return;
+        float pixelSize = static_cast<float>(text.fontSize) * rt.space().scale.y;
+        if (pixelSize <= 0) return;
+        const GlyphAtlas& atlas = font->AtlasFor(pixelSize);
+        if (!atlas.texture) return;
+        Rect r = rt.ScreenRect();
+        auto glyphs = LayOutText(*font, atlas, DecodeUtf8(text.text), {r.x, r.y, r.width, r.height}, pixelSize,
+                                 Horizontal(text.alignment), Vertical(text.alignment));
+        for (const PlacedGlyph& g : glyphs) Quad(*atlas.texture, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, c);
+        keepAlive_.push_back(font);
+        ++drawn_;
+    }
+
+    QuadBatch batch_;
+    int drawn_ = 0;
+    std::vector<std::shared_ptr<void>> keepAlive_;  // what the batch points at until it is drawn
+};
+
+bool IsRootCanvas(const Canvas& c) {
+    Transform* parent = c.transform().parent();
+    return !parent || !parent->gameObject().GetComponentInParent<Canvas>();
+}
+
+}  // namespace
+
+int UiPainter::DrawWorld(World& world, RenderDevice& device, int width, int height) {
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : world.FindObjectsOfType<Canvas>())
+        if (c->enabled() && IsRootCanvas(*c)) canvases.push_back(c);
+    if (canvases.empty()) return 0;
+    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    DeviceProgram* program = BuiltinShaders::Sprite()->Program(device);
+    if (!program) return 0;
+    int drawn = 0;
+    {
+        Painter painter(device, program, width, height);
+        for (Canvas* c : canvases) painter.Visit(c->gameObject(), {1, 1, 1, 1}, false);
+        drawn = painter.drawn();
+    }
+    return drawn;
+}
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace engine {
+
+class RenderDevice;
+class World;
+
+// Draws the world's UI canvases over the picture bound on the device, in screen pixels.
+class UiPainter {
+public:
+    // Returns how many UI elements were drawn.
+    static int DrawWorld(World& world, RenderDevice& device, int width, int height);
+};
+
+}  // namespace engine

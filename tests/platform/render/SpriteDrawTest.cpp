@@ -1,0 +1,140 @@
+#include "RenderFixture.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kGreen{0, 1, 0, 1};
+constexpr Color kWhite{1, 1, 1, 1};
+
+using SpriteDrawTest = RenderTest;
+
+TEST_F(SpriteDrawTest, SpriteLandsWhereItsTransformSays) {
+    struct Case {
+        const char* what;
+        Vector3 position;
+        float rotation;
+        Vector3 scale;
+        Vector2 pivot;
+        Vector3 inside, outside;  // world points the picture covers and does not
+    };
+    const Case cases[] = {
+        {"centred", {2, 1, 0}, 0, {1, 1, 1}, {0.5f, 0.5f}, {2.3f, 1.3f}, {2.7f, 1}},
+        {"pivot bottom-left", {-3, -1, 0}, 0, {1, 1, 1}, {0, 0}, {-2.2f, -0.2f}, {-3.3f, -1.2f}},
+        {"scaled 3x along x", {0, 2, 0}, 0, {3, 1, 1}, {0.5f, 0.5f}, {1.3f, 2}, {0, 2.7f}},
+        {"turned 90 degrees with the pivot at its left edge", {0, 0, 0}, 90, {2, 1, 1}, {0, 0.5f}, {0, 1.8f}, {1.2f, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& r = AddSprite(Square(kRed, 1, c.pivot), c.position);
+        r.transform().SetRotation(c.rotation);
+        r.transform().SetLocalScale(c.scale);
+        world.Frame(1 / 60.f);
+        EXPECT_TRUE(Near(At(c.inside), kRed)) << Describe(At(c.inside));
+        EXPECT_TRUE(Near(At(c.outside), kSky)) << Describe(At(c.outside));
+        world.DestroyImmediate(r.gameObject());
+    }
+}
+
+TEST_F(SpriteDrawTest, BoundsAreTheDrawnPicturesBox) {
+    auto& r = AddSprite(Square(kRed, 2, {0.25f, 0}), {1, 1, 0});
+    r.transform().SetLocalScale({2, 1, 1});
+    Bounds b = r.bounds();
+    EXPECT_NEAR(b.min().x, 0, 1e-5);
+    EXPECT_NEAR(b.max().x, 4, 1e-5);
+    EXPECT_NEAR(b.min().y, 1, 1e-5);
+    EXPECT_NEAR(b.max().y, 3, 1e-5);
+    EXPECT_NEAR(b.size.x, 4, 1e-5);
+    r.transform().SetRotation(90);
+    b = r.bounds();
+    EXPECT_NEAR(b.size.x, 2, 1e-5);
+    EXPECT_NEAR(b.size.y, 4, 1e-5);
+    // The camera frames what bounds say: the box's corners fall on the drawn picture's edge.
+    r.transform().SetRotation(0);
+    world.Frame(1 / 60.f);
+    EXPECT_TRUE(Near(At({0.25f, 1.25f, 0}), kRed));
+    EXPECT_TRUE(Near(At({-0.25f, 1.25f, 0}), kSky));
+}
+
+TEST_F(SpriteDrawTest, SortingOrderThenDistanceThenCreation) {
+    auto& a = AddSprite(Square(kRed, 2), {0, 0, 0});
+    auto& b = AddSprite(Square(kGreen, 2), {0, 0, 0});
+    world.Frame(1 / 60.f);
+    EXPECT_TRUE(Near(At({0, 0, 0}), kGreen)) << "the later of two equal sprites is drawn on top";
+    a.sortingOrder = 1;
+    world.Frame(1 / 60.f);
+    EXPECT_TRUE(Near(At({0, 0, 0}), kRed)) << "a higher sorting order is drawn on top";
+    a.sortingOrder = 0;
+    b.transform().SetPosition({0, 0, 1});
+    world.Frame(1 / 60.f);
+    EXPECT_TRUE(Near(At({0, 0, 0}), kRed)) << "the farther sprite is drawn first";
+}
+
+TEST_F(SpriteDrawTest, ColourTintsAndAlphaBlends) {
+    auto& back = AddSprite(Square(kWhite, 4), {0, 0, 0});
+    back.color = {1, 1, 0, 1};
+    auto& front = AddSprite(Square(kRed, 1), {0, 0, 0});
+    front.color = {1, 1, 1, 0.5f};
+    world.Frame(1 / 60.f);
+    EXPECT_TRUE(Near(At({1.5f, 0, 0}), {1, 1, 0, 1})) << Describe(At({1.5f, 0, 0}));
+    EXPECT_TRUE(Near(At({0, 0, 0}), {1, 0.5f, 0, 1})) << Describe(At({0, 0, 0}));
+}
+
+TEST_F(SpriteDrawTest, FlipMirrorsAboutThePivot) {
+    // Left half red, right half green.
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) px.insert(px.end(), {uint8_t(x ? 0 : 255), uint8_t(x ? 255 : 0), 0, 255});
+    auto texture = Texture::FromPixels(2, 2, px, {false, false, true});
+    auto& r = AddSprite(Sprite::Create(texture, {0, 0.5f}, 1), {0, 0, 0});
+    world.Frame(1 / 60.f);
+    EXPECT_TRUE(Near(At({0.5f, 0, 0}), kRed));
+    EXPECT_TRUE(Near(At({1.5f, 0, 0}), kGreen));
+    r.flipX = true;
+    world.Frame(1 / 60.f);
+    EXPECT_TRUE(Near(At({-0.5f, 0, 0}), kRed));
+    EXPECT_TRUE(Near(At({-1.5f, 0, 0}), kGreen));
+    EXPECT_TRUE(Near(At({0.5f, 0, 0}), kSky));
+}
+
+TEST_F(SpriteDrawTest, HiddenSpritesAreNotDrawn) {
+    auto& disabled = AddSprite(Square(kRed), {-2, 0, 0});
+    disabled.SetEnabled(false);
+    auto& inactive = AddSprite(Square(kRed), {2, 0, 0});
+    inactive.gameObject().SetActive(false);
+    auto& noSprite = AddSprite(nullptr, {0, 0, 0});
+    (void)noSprite;
+    world.Frame(1 / 60.f);
+    for (Vector3 p : {Vector3{-2, 0, 0}, Vector3{2, 0, 0}, Vector3{0, 0, 0}}) EXPECT_TRUE(Near(At(p), kSky));
+    EXPECT_EQ(renderer->stats().sprites, 0);
+}
+
+TEST_F(SpriteDrawTest, CameraBackgroundAndMoves) {
+    AddSprite(Square(kRed), {5, 0, 0});
+    camera->backgroundColor = kGreen;
+    world.Frame(1 / 60.f);
+    EXPECT_TRUE(Near(renderer->ReadPixel(kWidth / 2, kHeight / 2), kGreen));
+    camera->transform().SetPosition({5, 0, -10});
+    world.Frame(1 / 60.f);
+    EXPECT_TRUE(Near(renderer->ReadPixel(kWidth / 2, kHeight / 2), kRed));
+}
+
+TEST_F(SpriteDrawTest, ScreenshotIsTheFrameTheRightWayUp) {
+    // Red at the top of the screen, green at the bottom.
+    AddSprite(Square(kRed, 40, {0.5f, 0}), {0, 0.5f, 0});
+    AddSprite(Square(kGreen, 40, {0.5f, 1}), {0, -0.5f, 0});
+    world.Frame(1 / 60.f);
+    auto file = std::filesystem::temp_directory_path() / ("bonerally-shot-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(renderer->Screenshot(file));
+    auto shot = Texture::FromFile(file);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), kWidth);
+    EXPECT_EQ(shot->height(), kHeight);
+    // Textures count y from the bottom, like the screen.
+    EXPECT_TRUE(Near(shot->GetPixel(10, kHeight - 5), kRed));
+    EXPECT_TRUE(Near(shot->GetPixel(10, 5), kGreen));
+}
+
+}  // namespace
