@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <optional>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "app/SceneCatalog.h"
 #include "audio/AudioComponents.h"
 #include "driving/DrivingComponents.h"
+#include "level/LevelComponents.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundLibrary.h"
@@ -20,12 +22,18 @@
 #include "platform/content/ContentLoader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/SdlInput.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/NullDevice.h"
+#include "platform/render/RenderAssets.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
 #include "platform/services/Application.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/Resources.h"
@@ -57,12 +65,16 @@ void RegisterEverything() {
     RegisterPlatformComponents();
     RegisterAudioComponents();
     RegisterDrivingComponents();
+    RegisterLevelComponents();
     TriggerCounter::Register();
     VehicleSpawner::Register();
 }
 }  // namespace
 
 struct Game::Parts {
+    std::unique_ptr<Window> window;          // none when headless without a screenshot
+    std::unique_ptr<NullDevice> nullDevice;  // draws nothing, keeps the rules
+    SdlInput* sdlInput = nullptr;
     std::filesystem::path data;
     JsonLinesUsageSink usageSink;
     std::unique_ptr<AudioDevice> audio;
@@ -74,6 +86,7 @@ struct Game::Parts {
     EventSystem ui;
     PhysicsWorld physics;
     AudioSystem audioClock;
+    std::unique_ptr<Renderer> renderer;
 
     Parts(const Options& o, std::filesystem::path dataFolder, std::unique_ptr<InputBackend> backend,
           std::unique_ptr<AudioDevice> device)
@@ -124,10 +137,28 @@ Game::Game(const Options& options) {
     } else {
         backend = std::make_unique<SdlInput>();
     }
+    // Headless runs draw only when a picture is asked for, offscreen; otherwise they keep the
+    // drawing rules on the null back end.
+    std::unique_ptr<Window> window;
+    if (!options.headless || !options.screenshot.empty()) {
+        WindowSettings settings;
+        settings.width = options.width;
+        settings.height = options.height;
+        settings.offscreen = options.headless;
+        window = Window::Open(settings);
+        Log::Write("Drawing with " + window->description());
+    } else {
+        Screen::SetSize(options.width, options.height);
+    }
     auto device = std::make_unique<AudioDevice>(options.headless ? AudioOutput::Silent : AudioOutput::SoundCard);
 
+    auto* sdl = dynamic_cast<SdlInput*>(backend.get());
     parts_ = std::make_unique<Parts>(options, data, std::move(backend), std::move(device));
     parts_->script = script;
+    parts_->window = std::move(window);
+    parts_->sdlInput = sdl;
+    if (!parts_->window) parts_->nullDevice = std::make_unique<NullDevice>();
+    RenderAssets::InstallLoaders();
     UsageEvents::SetSink(&parts_->usageSink);
     parts_->sounds = std::make_unique<SoundLibrary>(ContentRoot() / "sounds");
     Resources::SetLoader<const AudioClip>([lib = parts_->sounds.get()](const std::string& name) { return lib->Get(name); });
@@ -137,6 +168,9 @@ Game::Game(const Options& options) {
     w.AddSystem(parts_->ui);
     w.AddSystem(parts_->physics);
     w.AddSystem(parts_->audioClock);
+    parts_->renderer = std::make_unique<Renderer>(
+        w, parts_->window ? parts_->window->device() : static_cast<RenderDevice&>(*parts_->nullDevice));
+    if (sdl) sdl->onPause = [this](bool paused) { Pause(paused); };
 
     SceneCatalog catalog = ReadSceneCatalog(ContentRoot());
     w.scenes().SetBuildScenes(std::move(catalog.scenes));
@@ -157,6 +191,31 @@ float Game::FixedFrameTime() {
     return 1.0f / static_cast<float>(fps > 0 ? fps : 60);
 }
 
+void Game::Pause(bool paused) {
+    // Going to the background or losing focus stops game time; every component hears of it.
+    if (paused) {
+        pausedTimeScale_ = Time::timeScale();
+        Time::SetTimeScale(0);
+    } else {
+        Time::SetTimeScale(pausedTimeScale_);
+    }
+    auto components = parts_->world.allComponents();
+    for (auto& c : components)
+        if (c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+}
+
+bool Game::Screenshot(const std::filesystem::path& file) { return parts_->renderer->Screenshot(file); }
+
+bool Game::PumpWindowEvents() {
+    SDL_Event event;
+    bool quit = false;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) quit = true;
+        if (parts_->sdlInput) parts_->sdlInput->HandleEvent(event);
+    }
+    return !quit;
+}
+
 bool Game::Frame(float dt) {
     parts_->audioClock.SetFrameTime(dt);
     parts_->world.Frame(dt);
@@ -165,28 +224,46 @@ bool Game::Frame(float dt) {
 
 std::string Game::error() const { return parts_->script ? parts_->script->error() : std::string{}; }
 
-int RunGame(const Options& options) {
-    if (!options.headless) {
-        std::cerr << "bonerally: the window is not available yet; run with --headless\n";
-        return 1;
+namespace {
+// Headless: fixed frames, as many as asked (10 s by default). In a window: real time until the
+// window closes or the run's bound is reached.
+void Play(Game& game, const Options& options) {
+    float dt = Game::FixedFrameTime();
+    std::optional<long> limit;
+    if (options.frames) limit = *options.frames;
+    else if (options.seconds) limit = static_cast<long>(std::llround(*options.seconds / dt));
+    else if (options.headless) limit = static_cast<long>(std::llround(10.0 / dt));
+    uint64_t last = SDL_GetPerformanceCounter();
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    for (long frame = 0; !limit || frame < *limit; ++frame) {
+        if (!options.headless) {
+            if (!game.PumpWindowEvents()) break;
+            uint64_t now = SDL_GetPerformanceCounter();
+            dt = static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
+            last = now;
+        }
+        if (!game.Frame(dt)) break;
     }
+}
+}  // namespace
+
+int RunGame(const Options& options) {
     try {
         Game game(options);
-        long frames = 0;
-        float dt = Game::FixedFrameTime();
-        long limit = options.frames ? *options.frames
-                                    : static_cast<long>(std::llround((options.seconds ? *options.seconds : 10.0) / dt));
-        bool ok = true;
-        while (frames < limit && ok) {
-            ok = game.Frame(Game::FixedFrameTime());
-            ++frames;
-        }
+        Play(game, options);
         if (!game.error().empty()) {
             std::cerr << "bonerally: " << game.error() << "\n";
             return 1;
         }
+        if (!options.screenshot.empty() && !game.Screenshot(options.screenshot)) {
+            std::cerr << "bonerally: could not write the screenshot " << options.screenshot << "\n";
+            return 1;
+        }
         if (options.report) std::cout << BuildRunReport(game.world()).dump() << std::endl;
         return 0;
+    } catch (const GraphicsError& e) {
+        std::cerr << "bonerally: " << e.what() << "\n";
+        return 1;
     } catch (const ContentError& e) {
         std::cerr << "bonerally: " << e.what() << "\n";
         return 1;

@@ -22,6 +22,11 @@ public:
     engine::World& world();
     // One frame of fixed length; false once the run should stop (quit, or a script error).
     bool Frame(float dt);
+    // Window events go to the input; false when the window was closed.
+    bool PumpWindowEvents();
+    // The app went to the background or the window lost focus (true), or came back (false).
+    void Pause(bool paused);
+    bool Screenshot(const std::filesystem::path& file);
     // A script step that failed, or empty.
     std::string error() const;
     // The frame length of headless runs: the target frame rate, 60 by default.
@@ -30,6 +35,7 @@ public:
 private:
     struct Parts;
     std::unique_ptr<Parts> parts_;
+    float pausedTimeScale_ = 1;
 };
 
 // The program's main loop; returns the exit code.

@@ -1,5 +1,6 @@
 #include "app/SceneCatalog.h"
 
+#include "level/LevelLoader.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/core/World.h"
@@ -14,8 +15,13 @@ SceneCatalog ReadSceneCatalog(const std::filesystem::path& contentRoot) {
     for (const auto& name : settings["scenes"]) {
         if (!name.is_string()) throw ContentError("settings.json: field 'scenes': expected scene names");
         std::string scene = name.get<std::string>();
+        // A scene file of its own, or a level built from its layout.
         auto file = contentRoot / "scenes" / (scene + ".json");
-        catalog.scenes.push_back({scene, [file](World& world) { ContentLoader::BuildScene(world, file); }});
+        auto layout = contentRoot / "levels" / (scene + ".json");
+        if (!std::filesystem::exists(file) && std::filesystem::exists(layout))
+            catalog.scenes.push_back({scene, [layout](World& world) { LevelLoader::BuildLevel(world, layout); }});
+        else
+            catalog.scenes.push_back({scene, [file](World& world) { ContentLoader::BuildScene(world, file); }});
     }
     catalog.firstScene = settings.value("firstScene", catalog.scenes.front().name);
     return catalog;

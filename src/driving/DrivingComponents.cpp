@@ -1,5 +1,7 @@
 #include "driving/DrivingComponents.h"
 
+#include "driving/BackgroundLayers.h"
+#include "driving/CameraFollow.h"
 #include "driving/CarControllerAI.h"
 #include "driving/CarControllerNew.h"
 #include "driving/CarInput.h"
@@ -57,5 +59,12 @@ void RegisterDrivingComponents() {
         .Operation("Jump", &CarInput::Jump);
     r.Add<GroundedChecker>("GroundedChecker").Field("carController", &GroundedChecker::carController);
     r.Add<WheelFrictionController>("WheelFrictionController");
+    r.Add<CameraFollow>("CameraFollow");
+    r.Add<BackgroundFollow>("BackgroundFollow")
+        .Field("backGround1", &BackgroundFollow::backGround1)
+        .Field("backGround2", &BackgroundFollow::backGround2);
+    r.Add<BackgroundFrontFollow>("BackgroundFrontFollow");
+    r.Add<ScrollBackground>("ScrollBackground").Field("speed", &ScrollBackground::speed);
+    r.Add<BackgroundResizer>("BackgroundResizer");
     r.Add<CarDragController>("CarDragController");
 }

@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the level components known to scene files.
+void RegisterLevelComponents();

@@ -1,0 +1,21 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+// The ground line of a level, from a compact list of pieces, left to right:
+//   {"flat": 20}                                   level ground, 20 m long
+//   {"hills": 60, "height": 2.5, "wavelength": 20} rolling hills
+//   {"slope": 12, "rise": 3.5}                     up (or down, with a negative rise)
+//   {"ramp": 10, "height": 2.2}                    up to a lip, then a drop back down to jump from
+//   {"drop": 3.5}                                  a ledge: the ground falls away
+// The line starts at `startX` on height 0 with a wall behind it, and ends with a wall.
+struct TerrainProfile {
+    std::vector<engine::Vector2> points;  // the surface, left to right, walls included
+    float endX = 0;
+};
+
+// Throws std::invalid_argument naming the piece that is wrong.
+TerrainProfile BuildTerrainProfile(const nlohmann::json& pieces, float startX);
