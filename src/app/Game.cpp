@@ -58,10 +58,17 @@ std::filesystem::path ContentRoot() {
     return BONERALLY_CONTENT_DIR;
 }
 
-void RegisterEverything() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+}  // namespace
+
+void PrepareGameContent() {
+    ContentLoader::SetContentRoot(ContentRoot());
+    ContentLoader::InstallResourceLoaders();
+    RenderAssets::InstallLoaders();
+    static SoundLibrary sounds(ContentRoot() / "sounds");
+    Resources::SetLoader<const AudioClip>([](const std::string& name) { return sounds.Get(name); });
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
     RegisterPlatformComponents();
     RegisterAudioComponents();
     RegisterDrivingComponents();
@@ -69,7 +76,6 @@ void RegisterEverything() {
     TriggerCounter::Register();
     VehicleSpawner::Register();
 }
-}  // namespace
 
 struct Game::Parts {
     std::unique_ptr<Window> window;          // none when headless without a screenshot
@@ -78,7 +84,6 @@ struct Game::Parts {
     std::filesystem::path data;
     JsonLinesUsageSink usageSink;
     std::unique_ptr<AudioDevice> audio;
-    std::unique_ptr<SoundLibrary> sounds;
     std::unique_ptr<InputBackend> inputBackend;
     ScriptedInput* script = nullptr;
     World world;
@@ -118,9 +123,7 @@ Game::Game(const Options& options) {
         VehicleSpawner::overrideTemplate = "KidCars/KidCar" + std::to_string(*options.kidCar);
         PlayerPrefs::SetInt("KidCarSelectedSpin", *options.kidCar);
     }
-    ContentLoader::SetContentRoot(ContentRoot());
-    ContentLoader::InstallResourceLoaders();
-    RegisterEverything();
+    PrepareGameContent();
 
     std::unique_ptr<InputBackend> backend;
     ScriptedInput* script = nullptr;
@@ -158,10 +161,7 @@ Game::Game(const Options& options) {
     parts_->window = std::move(window);
     parts_->sdlInput = sdl;
     if (!parts_->window) parts_->nullDevice = std::make_unique<NullDevice>();
-    RenderAssets::InstallLoaders();
     UsageEvents::SetSink(&parts_->usageSink);
-    parts_->sounds = std::make_unique<SoundLibrary>(ContentRoot() / "sounds");
-    Resources::SetLoader<const AudioClip>([lib = parts_->sounds.get()](const std::string& name) { return lib->Get(name); });
 
     World& w = parts_->world;
     w.AddSystem(parts_->input);

@@ -38,5 +38,8 @@ private:
     float pausedTimeScale_ = 1;
 };
 
+// Points the loaders at the game's content and makes every component type known (once).
+void PrepareGameContent();
+
 // The program's main loop; returns the exit code.
 int RunGame(const Options& options);
