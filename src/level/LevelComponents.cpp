@@ -1,8 +1,21 @@
 #include "level/LevelComponents.h"
 
 #include "level/GameplayManager.h"
+#include "level/TerrainRenderer.h"
+#include "platform/render/Sprite.h"
 #include "platform/content/Registry.h"
 
+using namespace engine;
+
 void RegisterLevelComponents() {
-    engine::Registry::Get().Add<GameplayManager>("GameplayManager").Operation("ChangeScene", &GameplayManager::ChangeScene);
+    auto& r = Registry::Get();
+    r.Add<GameplayManager>("GameplayManager").Operation("ChangeScene", &GameplayManager::ChangeScene);
+    r.Add<TerrainRenderer>("TerrainRenderer")
+        .Field("sprite", &TerrainRenderer::sprite)
+        .Field("color", &TerrainRenderer::color)
+        .Field("sortingOrder", &TerrainRenderer::sortingOrder)
+        .Enum("part", &TerrainRenderer::part, {{"Fill", TerrainRenderer::Part::Fill}, {"Edge", TerrainRenderer::Part::Edge}})
+        .Field("depth", &TerrainRenderer::depth)
+        .Field("edgeAbove", &TerrainRenderer::edgeAbove)
+        .Field("edgeBelow", &TerrainRenderer::edgeBelow);
 }

@@ -11,9 +11,10 @@ using nlohmann::json;
 
 namespace {
 // World sizes of the theme pictures (100 pixels a metre) and how far back each layer stands.
-constexpr float kBackdropScale = 6.0f;   // the 20.48 m sky tile, stretched to fill the far view
+constexpr float kBackdropScale = 6.5f;   // the 20.48 m sky tile, stretched to fill the far view
 constexpr float kBackdropWidth = 20.48f * kBackdropScale;
 constexpr float kBackdropZ = 40.0f;
+constexpr float kBackdropRise = 7.0f;  // its foot hides behind the ground; its sky reaches the top
 constexpr float kFrontScale = 1.6f;
 constexpr float kFrontWidth = 20.48f * kFrontScale;
 constexpr float kFrontZ = 6.0f;
@@ -78,8 +79,8 @@ json LevelLoader::SceneFromLayout(const json& layout, const std::string& label) 
     objects.push_back({{"name", "Ground"},
                        {"tag", "Ground"},
                        {"components", json::array({{{"type", "EdgeCollider2D"}, {"points", points}, {"friction", 1.0}},
-                                                   {{"type", "TerrainRenderer"}, {"fill", art + "ground_fill"},
-                                                    {"edge", art + "ground_edge"}, {"sortingOrder", 5}}})}});
+                                                   {{"type", "TerrainRenderer"}, {"part", "Fill"}, {"sprite", art + "ground_fill"}, {"sortingOrder", 5}},
+                                                   {{"type", "TerrainRenderer"}, {"part", "Edge"}, {"sprite", art + "ground_edge"}, {"sortingOrder", 6}}})}});
     objects.push_back({{"name", "GameplayManager"},
                        {"position", {startX, startY, 0}},
                        {"components", json::array({{{"type", "GameplayManager"}}})}});
@@ -99,9 +100,9 @@ json LevelLoader::SceneFromLayout(const json& layout, const std::string& label) 
                                                      {"backGround1", {{"ref", "Backdrop/BackdropFollow/Tile1"}}},
                                                      {"backGround2", {{"ref", "Backdrop/BackdropFollow/Tile2"}}}}})},
                         {"children",
-                         json::array({{{"name", "Tile1"}, {"position", {startX, 0, 0}}, {"scale", {kBackdropScale, kBackdropScale, 1}},
+                         json::array({{{"name", "Tile1"}, {"position", {startX, kBackdropRise, 0}}, {"scale", {kBackdropScale, kBackdropScale, 1}},
                                        {"components", json::array({{{"type", "SpriteRenderer"}, {"sprite", art + "backdrop"}, {"sortingOrder", -30}}})}},
-                                      {{"name", "Tile2"}, {"position", {startX + kBackdropWidth, 0, 0}}, {"scale", {kBackdropScale, kBackdropScale, 1}},
+                                      {{"name", "Tile2"}, {"position", {startX + kBackdropWidth, kBackdropRise, 0}}, {"scale", {kBackdropScale, kBackdropScale, 1}},
                                        {"components", json::array({{{"type", "SpriteRenderer"}, {"sprite", art + "backdrop"}, {"sortingOrder", -30}}})}}})}}})}});
     objects.push_back(TiledLayer("Clouds", art + "scroll", kCloudScale, kCloudWidth, kCloudZ, startY + 9, left, right, -20,
                                  {{"type", "ScrollBackground"}, {"speed", -0.3}}));

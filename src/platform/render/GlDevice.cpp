@@ -2,10 +2,13 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/render/GlObjects.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/Texture.h"
 
@@ -14,29 +17,33 @@ namespace {
 
 class GlTexture : public DeviceTexture {
 public:
-    GlTexture(GLuint id, std::weak_ptr<int> alive) : id(id), alive_(std::move(alive)) {}
+    GlTexture(GLuint id, const std::shared_ptr<GlObjects>& objects) : id(id), objects_(objects) {
+        objects->textures.insert(id);
+    }
     ~GlTexture() override {
-        if (!alive_.expired()) glDeleteTextures(1, &id);
+        if (auto objects = objects_.lock(); objects && objects->textures.erase(id)) glDeleteTextures(1, &id);
     }
     GLuint id;
 
 private:
-    std::weak_ptr<int> alive_;
+    std::weak_ptr<GlObjects> objects_;
 };
 
 class GlTarget : public DeviceTarget {
 public:
-    GlTarget(GLuint fbo, std::unique_ptr<GlTexture> color, std::weak_ptr<int> alive)
-        : fbo(fbo), color_(std::move(color)), alive_(std::move(alive)) {}
+    GlTarget(GLuint fbo, std::unique_ptr<GlTexture> color, const std::shared_ptr<GlObjects>& objects)
+        : fbo(fbo), color_(std::move(color)), objects_(objects) {
+        objects->framebuffers.insert(fbo);
+    }
     ~GlTarget() override {
-        if (!alive_.expired()) glDeleteFramebuffers(1, &fbo);
+        if (auto objects = objects_.lock(); objects && objects->framebuffers.erase(fbo)) glDeleteFramebuffers(1, &fbo);
     }
     DeviceTexture& color() override { return *color_; }
     GLuint fbo;
 
 private:
     std::unique_ptr<GlTexture> color_;
-    std::weak_ptr<int> alive_;
+    std::weak_ptr<GlObjects> objects_;
 };
 
 bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
@@ -44,7 +51,7 @@ bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 }  // namespace
 
 struct GlDevice::State {
-    std::shared_ptr<int> alive = std::make_shared<int>(0);
+    std::shared_ptr<GlObjects> objects = std::make_shared<GlObjects>();
     bool desktop = false;
     bool fullNpot = false;  // mipmaps and repeat for any size (ES 3, desktop, or the ES 2 extension)
     GLint maxTextureSize = 2048;
@@ -71,7 +78,8 @@ GlDevice::GlDevice(GlSurface surface) : state_(std::make_unique<State>()), surfa
 GlDevice::~GlDevice() {
     glDeleteBuffers(1, &state_->vertexBuffer);
     glDeleteBuffers(1, &state_->indexBuffer);
-    state_->alive.reset();
+    state_->objects->FreeAll();
+    state_->objects.reset();
 }
 
 std::unique_ptr<DeviceTexture> GlDevice::CreateTexture(const TextureUpload& upload) {
@@ -97,7 +105,7 @@ std::unique_ptr<DeviceTexture> GlDevice::CreateTexture(const TextureUpload& uplo
     GLint wrap = upload.repeat && anySize ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    return std::make_unique<GlTexture>(id, s.alive);
+    return std::make_unique<GlTexture>(id, s.objects);
 }
 
 std::unique_ptr<DeviceTarget> GlDevice::CreateTarget(int width, int height) {
@@ -110,13 +118,13 @@ std::unique_ptr<DeviceTarget> GlDevice::CreateTarget(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    auto color = std::make_unique<GlTexture>(tex, s.alive);
+    auto color = std::make_unique<GlTexture>(tex, s.objects);
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(s.surfaceFramebuffer));
-    auto target = std::make_unique<GlTarget>(fbo, std::move(color), s.alive);
+    auto target = std::make_unique<GlTarget>(fbo, std::move(color), s.objects);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         Log::Write("Cannot draw into a " + std::to_string(width) + "x" + std::to_string(height) +
                    " picture on this GPU (framebuffer status " + std::to_string(status) + ")");
@@ -127,7 +135,7 @@ std::unique_ptr<DeviceTarget> GlDevice::CreateTarget(int width, int height) {
 
 std::unique_ptr<DeviceProgram> GlDevice::CreateProgram(const std::string& vertex, const std::string& fragment,
                                                        std::string& error) {
-    return GlProgram::Build(vertex, fragment, state_->desktop, state_->alive, error);
+    return GlProgram::Build(vertex, fragment, state_->desktop, state_->objects, error);
 }
 
 void GlDevice::BindTarget(DeviceTarget* target, int width, int height) {
@@ -149,6 +157,16 @@ void GlDevice::Draw(const DrawCall& call) {
     glUseProgram(program->id());
 
     GLint unit = 0;
+    std::vector<GLint> samplersSet;
+    auto bindTexture = [&](GLint location, const Texture& texture) {
+        // Making a texture binds it, so the unit is chosen first.
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        auto* t = static_cast<GlTexture*>(texture.Resolve(*this));
+        glBindTexture(GL_TEXTURE_2D, t ? t->id : 0);
+        glUniform1i(location, unit);
+        samplersSet.push_back(location);
+        ++unit;
+    };
     if (call.values)
         for (const ShaderValue& v : *call.values) {
             const GlProgram::Uniform* u = program->Find(v.name);
@@ -166,18 +184,16 @@ void GlDevice::Draw(const DrawCall& call) {
                 case ShaderValue::Kind::Matrix:
                     if (u->type == GL_FLOAT_MAT4) glUniformMatrix4fv(u->location, 1, GL_FALSE, v.data);
                     break;
-                case ShaderValue::Kind::Texture: {
-                    if (u->type != GL_SAMPLER_2D || !v.texture) break;
-                    // Making a texture binds it, so the unit is chosen first.
-                    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-                    auto* t = static_cast<GlTexture*>(v.texture->Resolve(*this));
-                    glBindTexture(GL_TEXTURE_2D, t ? t->id : 0);
-                    glUniform1i(u->location, unit);
-                    ++unit;
+                case ShaderValue::Kind::Texture:
+                    if (u->type == GL_SAMPLER_2D && v.texture) bindTexture(u->location, *v.texture);
                     break;
-                }
             }
         }
+    // A sampler given nothing (a pass whose texture setting is empty) reads white, not whatever
+    // picture happens to sit on its unit.
+    for (const auto& [name, u] : program->uniforms())
+        if (u.type == GL_SAMPLER_2D && std::find(samplersSet.begin(), samplersSet.end(), u.location) == samplersSet.end())
+            bindTexture(u.location, *Texture::White());
     glActiveTexture(GL_TEXTURE0);
 
     if (call.blend == BlendMode::Opaque) {

@@ -14,8 +14,9 @@ struct GlSurface {
 };
 
 // The GL back end over a context the window made current (GL ES 2.0 or later, or desktop GL 2.1
-// with framebuffer objects). GL objects are freed only while the context lives: handles outlive
-// the device in caches (Resources), and a dead context must not be touched.
+// with framebuffer objects). GL objects are freed only while the context lives: what handles in
+// caches (Resources, the engine's own shaders) still hold is freed with the device, and the
+// handles then leave the dead context alone.
 class GlDevice : public RenderDevice {
 public:
     explicit GlDevice(GlSurface surface);

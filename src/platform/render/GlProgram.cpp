@@ -60,7 +60,7 @@ GLuint Link(const std::string& vertex, const std::string& fragment, std::string&
 }  // namespace
 
 std::unique_ptr<GlProgram> GlProgram::Build(const std::string& vertex, const std::string& fragment, bool desktop,
-                                            std::weak_ptr<int> contextAlive, std::string& error) {
+                                            const std::shared_ptr<GlObjects>& objects, std::string& error) {
     GLuint id = Link(vertex, fragment, error);
     if (!id && desktop) {
         // Desktop drivers without ES 1.00 support take the same text as GLSL 1.20.
@@ -72,7 +72,8 @@ std::unique_ptr<GlProgram> GlProgram::Build(const std::string& vertex, const std
 
     std::unique_ptr<GlProgram> p(new GlProgram());
     p->id_ = id;
-    p->alive_ = std::move(contextAlive);
+    p->objects_ = objects;
+    objects->programs.insert(id);
     GLint count = 0, maxLength = 0;
     glGetProgramiv(id, GL_ACTIVE_UNIFORMS, &count);
     glGetProgramiv(id, GL_ACTIVE_UNIFORM_MAX_LENGTH, &maxLength);
@@ -90,11 +91,11 @@ std::unique_ptr<GlProgram> GlProgram::Build(const std::string& vertex, const std
 }
 
 GlProgram::~GlProgram() {
-    if (!alive_.expired() && id_) glDeleteProgram(id_);
+    if (auto objects = objects_.lock(); objects && objects->programs.erase(id_)) glDeleteProgram(id_);
 }
 
 bool GlProgram::HasUniform(std::string_view name) const {
-    if (alive_.expired()) return false;
+    if (objects_.expired()) return false;
     auto it = lookups_.find(name);
     if (it == lookups_.end()) {
         std::string n(name);

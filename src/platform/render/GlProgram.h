@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/GlObjects.h"
 #include "platform/render/RenderDevice.h"
 
 namespace engine {
@@ -21,12 +22,13 @@ public:
 
     // Null with the compiler's or linker's words in `error`.
     static std::unique_ptr<GlProgram> Build(const std::string& vertex, const std::string& fragment, bool desktop,
-                                            std::weak_ptr<int> contextAlive, std::string& error);
+                                            const std::shared_ptr<GlObjects>& objects, std::string& error);
     ~GlProgram() override;
 
     // The GL lookup: a uniform the program uses (the compiler drops declared ones it never reads).
     bool HasUniform(std::string_view name) const override;
     const Uniform* Find(std::string_view name) const;
+    const std::map<std::string, Uniform, std::less<>>& uniforms() const { return uniforms_; }
     GLuint id() const { return id_; }
 
     static constexpr GLuint kPosition = 0, kTexcoord = 1, kColor = 2;
@@ -36,7 +38,7 @@ private:
     GLuint id_ = 0;
     std::map<std::string, Uniform, std::less<>> uniforms_;
     mutable std::map<std::string, GLint, std::less<>> lookups_;
-    std::weak_ptr<int> alive_;
+    std::weak_ptr<GlObjects> objects_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/render/BuiltinShaders.h"
 #include "platform/render/Material.h"
@@ -16,6 +17,11 @@ namespace {
 void FullScreenDraw(const Texture& source, RenderTexture& destination, const Shader& shader, const Material* material) {
     RenderDevice* device = RenderDevice::current();
     if (!device) return;
+    if (&source == &destination) {
+        // GL cannot read a picture while drawing into it.
+        Log::Write("Graphics::Blit: source and destination are the same picture; nothing drawn");
+        return;
+    }
     DeviceProgram* program = shader.Program(*device);
     if (!program) return;
     DeviceTarget* target = destination.Target(*device);

@@ -18,7 +18,7 @@ void PremultipliedBytes(Color c, Vertex& v) {
     v.a = byte(a);
 }
 
-void QuadBatch::Begin(RenderDevice& device, DeviceProgram* program, std::vector<ShaderValue> values) {
+void QuadBatch::Begin(RenderDevice& device, DeviceProgram* program, std::vector<ShaderValue> values, BlendMode blend) {
     device_ = &device;
     program_ = program;
     values_ = std::move(values);
@@ -26,7 +26,7 @@ void QuadBatch::Begin(RenderDevice& device, DeviceProgram* program, std::vector<
     texture_ = nullptr;
     vertices_.clear();
     indices_.clear();
-    quads_ = 0;
+    blend_ = blend;
 }
 
 void QuadBatch::Add(const Texture& texture, const Vertex corners[4]) {
@@ -37,7 +37,6 @@ void QuadBatch::Add(const Texture& texture, const Vertex corners[4]) {
     auto base = static_cast<uint16_t>(vertices_.size());
     vertices_.insert(vertices_.end(), corners, corners + 4);
     for (uint16_t i : {0, 1, 2, 0, 2, 3}) indices_.push_back(static_cast<uint16_t>(base + i));
-    ++quads_;
 }
 
 void QuadBatch::Flush() {
@@ -54,7 +53,7 @@ void QuadBatch::Flush() {
     call.vertexCount = vertices_.size();
     call.indices = indices_.data();
     call.indexCount = indices_.size();
-    call.blend = BlendMode::Premultiplied;
+    call.blend = blend_;
     device_->Draw(call);
     vertices_.clear();
     indices_.clear();

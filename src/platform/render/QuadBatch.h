@@ -12,11 +12,11 @@ class Texture;
 class QuadBatch {
 public:
     // `values` (the matrix and anything else the program reads) apply to every quad until End.
-    void Begin(RenderDevice& device, DeviceProgram* program, std::vector<ShaderValue> values);
+    void Begin(RenderDevice& device, DeviceProgram* program, std::vector<ShaderValue> values,
+               BlendMode blend = BlendMode::Premultiplied);
     // Corners in order bottom-left, bottom-right, top-right, top-left.
     void Add(const Texture& texture, const Vertex corners[4]);
     void End();
-    int quadsDrawn() const { return quads_; }
 
 private:
     void Flush();
@@ -27,7 +27,7 @@ private:
     const Texture* texture_ = nullptr;
     std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;
-    int quads_ = 0;
+    BlendMode blend_ = BlendMode::Premultiplied;
 };
 
 // A colour as vertex bytes, premultiplied by its alpha like the textures.

@@ -68,11 +68,12 @@ void Renderer::DrawCamera(Camera& camera) {
     for (ScreenPass* p : camera.gameObject().GetComponents<ScreenPass>())
         if (p->isActiveAndEnabled() && !p->destroyPending()) passes.push_back(p);
 
-    // Without passes the camera draws straight into the screen's picture.
-    bool direct = passes.empty() && camera.clearFlags == CameraClear::SolidColor;
+    // Without passes the camera draws straight into the screen's picture; with them it starts
+    // from its background, or from what the cameras before it drew.
+    bool direct = passes.empty();
     RenderTexture& target = direct ? *frame_ : *ping_;
-    device_.BindTarget(target.Target(device_), target.width(), target.height());
     if (camera.clearFlags == CameraClear::SolidColor) {
+        device_.BindTarget(target.Target(device_), target.width(), target.height());
         Color c = camera.backgroundColor;
         device_.Clear({c.r * c.a, c.g * c.a, c.b * c.a, c.a});
     } else if (!direct) {
@@ -160,7 +161,7 @@ void Renderer::Present() {
     device_.BindTarget(nullptr, w, h);
     std::vector<ShaderValue> values{ShaderValue::OfMatrix(kMatrixUniform, Matrix4::Identity())};
     QuadBatch batch;
-    batch.Begin(device_, program, std::move(values));
+    batch.Begin(device_, program, std::move(values), BlendMode::Opaque);
     Vertex quad[4];
     const float corners[4][4] = {{-1, -1, 0, 0}, {1, -1, 1, 0}, {1, 1, 1, 1}, {-1, 1, 0, 1}};
     for (int i = 0; i < 4; ++i) quad[i] = {corners[i][0], corners[i][1], 0, corners[i][2], corners[i][3], 255, 255, 255, 255};

@@ -29,7 +29,7 @@ public:
                          // placed by the sprite's pivot; tiles start at its bottom-left corner
 
     // The drawn picture's box in world space (a point at the object's position without a sprite).
-    Bounds bounds() const;
+    virtual Bounds bounds() const;
     // The four corners in world space: bottom-left, bottom-right, top-right, top-left of the
     // picture (of the whole tiled area when tiled).
     void WorldCorners(Vector3 corners[4]) const;
@@ -37,7 +37,8 @@ public:
     // Every quad to draw: world corners in the order above and the texture coordinates of its
     // bottom-left (u0, v0) and top-right (u1, v1) corners.
     using QuadVisitor = std::function<void(const Vector3 corners[4], float u0, float v0, float u1, float v1)>;
-    void ForEachQuad(const QuadVisitor& visit) const;
+    // Renderers of other shapes (the ground) supply their own quads and box.
+    virtual void ForEachQuad(const QuadVisitor& visit) const;
 
 private:
     void LocalArea(Vector2& lo, Vector2& hi) const;

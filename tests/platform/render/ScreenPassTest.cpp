@@ -62,6 +62,14 @@ TEST_F(ScreenPassTest, ShaderWithoutANoiseTextureRunsWithTheOtherProperties) {
     EXPECT_TRUE(Near(Centre(), {0.5f, 0.5f, 0.5f, 1})) << "half way to the yellow noise: " << Describe(Centre());
 }
 
+TEST_F(ScreenPassTest, ATextureSettingLeftEmptyReadsWhite) {
+    auto& pass = AddTint(kNoiseTintShader);
+    pass.noise = nullptr;
+    pass.color = {0, 1, 0, 1};
+    world.Frame(1 / 60.f);
+    EXPECT_TRUE(Near(Centre(), {0, 1, 0, 1})) << "white noise × green tint, not the picture itself: " << Describe(Centre());
+}
+
 TEST_F(ScreenPassTest, PassThatDrawsNothingPassesThePictureThrough) {
     world.Frame(1 / 60.f);
     auto plain = Frame();

@@ -98,6 +98,20 @@ TEST_F(SpriteDrawTest, FlipMirrorsAboutThePivot) {
     EXPECT_TRUE(Near(At({0.5f, 0, 0}), kSky));
 }
 
+TEST_F(SpriteDrawTest, TiledSpritesRepeatThePictureOverTheirSizeCuttingTheLastTile) {
+    std::vector<uint8_t> px;  // left half red, right half green
+    for (int x = 0; x < 2; ++x) px.insert(px.end(), {uint8_t(x ? 0 : 255), uint8_t(x ? 255 : 0), 0, 255});
+    auto& r = AddSprite(Sprite::Create(Texture::FromPixels(2, 1, px, {false, false, true}), {0, 0}, 1), {-3, -1, 0});
+    r.drawMode = SpriteDrawMode::Tiled;
+    r.size = {5, 1};
+    EXPECT_NEAR(r.bounds().size.x, 5, 1e-5);
+    world.Frame(1 / 60.f);
+    const Color expected[] = {kRed, kGreen, kRed, kGreen, kRed, kSky};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(Near(At({-3 + i + 0.5f, -0.5f, 0}), expected[i])) << i << ": " << Describe(At({-3 + i + 0.5f, -0.5f, 0}));
+    EXPECT_TRUE(Near(At({-0.5f, 0.5f, 0}), kSky)) << "one row high";
+}
+
 TEST_F(SpriteDrawTest, HiddenSpritesAreNotDrawn) {
     auto& disabled = AddSprite(Square(kRed), {-2, 0, 0});
     disabled.SetEnabled(false);
@@ -118,6 +132,25 @@ TEST_F(SpriteDrawTest, CameraBackgroundAndMoves) {
     camera->transform().SetPosition({5, 0, -10});
     world.Frame(1 / 60.f);
     EXPECT_TRUE(Near(renderer->ReadPixel(kWidth / 2, kHeight / 2), kRed));
+}
+
+TEST_F(SpriteDrawTest, ACameraThatClearsNothingDrawsOverTheCamerasBefore) {
+    AddSprite(Square(kRed), {0, 0, 0});
+    camera->backgroundColor = kGreen;
+    auto& o = world.CreateGameObject("Overlay");
+    o.transform().SetPosition({3, 0, -10});
+    auto& overlay = o.AddComponent<Camera>();
+    overlay.depth = 1;
+    overlay.backgroundColor = kSky;
+    world.Frame(1 / 60.f);
+    EXPECT_TRUE(Near(renderer->ReadPixel(kWidth / 2, kHeight / 2), kSky)) << "a clearing camera covers the one before";
+    overlay.clearFlags = CameraClear::Nothing;
+    world.Frame(1 / 60.f);
+    EXPECT_TRUE(Near(renderer->ReadPixel(kWidth / 2, kHeight / 2), kRed)) << "the main camera's square";
+    Vector3 seenByOverlay = overlay.WorldToScreenPoint({0, 0, 0});  // left of centre
+    EXPECT_TRUE(Near(renderer->ReadPixel(static_cast<int>(seenByOverlay.x), static_cast<int>(seenByOverlay.y)), kRed))
+        << "the overlay's own square";
+    EXPECT_TRUE(Near(renderer->ReadPixel(kWidth - 5, 5), kGreen)) << "the main camera's background";
 }
 
 TEST_F(SpriteDrawTest, ScreenshotIsTheFrameTheRightWayUp) {
