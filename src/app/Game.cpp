@@ -129,7 +129,7 @@ Game::Game(const Options& options) {
     ScriptedInput* script = nullptr;
     if (!options.inputScript.empty()) {
         std::ifstream in(options.inputScript);
-        if (!in) throw std::runtime_error("cannot read the input script " + options.inputScript);
+        if (!in) throw std::invalid_argument("cannot read the input script " + options.inputScript);
         std::stringstream text;
         text << in.rdbuf();
         auto scripted = std::make_unique<ScriptedInput>(ScriptedInput::FromJson(text.str(), &UI::ScreenCentreOf));
