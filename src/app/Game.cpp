@@ -15,6 +15,7 @@
 #include "audio/AudioComponents.h"
 #include "driving/DrivingComponents.h"
 #include "level/LevelComponents.h"
+#include "zones/effects/EffectComponents.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundLibrary.h"
@@ -73,6 +74,7 @@ void PrepareGameContent() {
     RegisterAudioComponents();
     RegisterDrivingComponents();
     RegisterLevelComponents();
+    RegisterEffectComponents();
     TriggerCounter::Register();
     VehicleSpawner::Register();
 }

@@ -49,6 +49,15 @@ json TiledLayer(const std::string& name, const std::string& sprite, float scale,
     layer["components"] = json::array({component});
     return layer;
 }
+// A weather pass on the level's camera; the layout's "weather" list names those that start on.
+json WeatherPass(const char* type, const char* shader, const json& layout) {
+    bool on = false;
+    if (layout.contains("weather") && layout["weather"].is_array())
+        for (const auto& w : layout["weather"]) on |= w.is_string() && w.get<std::string>() == type;
+    json pass = {{"type", type}, {"enabled", on}, {"Shader", shader}};
+    if (std::string(type) != "D2FogsPE" && std::string(type) != "D2SnowsPE") pass["Noise"] = "Noise/Weather";
+    return pass;
+}
 }  // namespace
 
 json LevelLoader::SceneFromLayout(const json& layout, const std::string& label) {
@@ -88,7 +97,13 @@ json LevelLoader::SceneFromLayout(const json& layout, const std::string& label) 
                        {"tag", "MainCamera"},
                        {"position", {startX, startY, -16}},
                        {"components", json::array({{{"type", "Camera"}, {"backgroundColor", sky}, {"farClipPlane", 500}},
-                                                   {{"type", "CameraFollow"}}})}});
+                                                   {{"type", "CameraFollow"}},
+                                                   // The weather passes, off until a weather zone or the layout turns one on.
+                                                   WeatherPass("D2FogsPE", "D2Fogs", layout),
+                                                   WeatherPass("D2FogsNoiseTexPE", "D2FogsNoiseTex", layout),
+                                                   WeatherPass("D2RainsPE", "D2Rains", layout),
+                                                   WeatherPass("D2RainsFastPE", "D2RainsFast", layout),
+                                                   WeatherPass("D2SnowsPE", "D2Snows", layout)})}});
     // The backdrop: two tiles a tile width apart, leapfrogged by their follower.
     objects.push_back(
         {{"name", "Backdrop"},

@@ -1,0 +1,70 @@
+#version 100
+// Snow: round soft flakes in four layers (big and quick in front, small and slow behind),
+// swaying as they fall, with a light wintry veil.
+//   _Color       tint of the flakes (alpha scales them)
+//   _Multiplier  how much snow: 1 a few flakes, 10 a good fall, 50 a blizzard; below 1 it fades out
+//   _Speed       fall speed
+//   _Direction   sideways drift: positive to the right
+//   _Zoom        size of the flakes (larger, bigger and fewer)
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+
+varying vec2 v_texcoord;
+uniform sampler2D _MainTex;
+uniform vec4 _Time;
+uniform vec4 _ScreenParams;
+uniform vec4 _Color;
+uniform float _Multiplier;
+uniform float _Speed;
+uniform float _Direction;
+uniform float _Zoom;
+
+// A value in 0..1 for each cell; cells repeat every 256, so the fall can wrap without a jump.
+float CellValue(vec2 cell) {
+    cell = mod(cell, 256.0);
+    vec2 q = fract(cell * vec2(0.1618, 0.2718) + vec2(0.31, 0.77));
+    q += dot(q, q.yx + 19.19);
+    return fract(q.x * q.y * 3.7);
+}
+
+// One layer: the screen cut into cells that fall together, at most one flake in each cell.
+float Flakes(vec2 screen, float cells, float fall, float layer, float chance) {
+    float shift = _Time.y * fall * cells;
+    vec2 p = screen * cells + mod(vec2(-shift * _Direction, shift), 256.0) + layer * 57.0;
+    vec2 cell = floor(p);
+    vec2 inside = fract(p);
+    float here = CellValue(cell);
+    if (here >= chance) return 0.0;
+    vec2 centre = 0.3 + 0.4 * vec2(CellValue(cell + 17.0), CellValue(cell + 41.0));
+    centre.x += 0.1 * sin(_Time.y * (0.7 + here) + here * 6.283);
+    float radius = 0.1 + 0.07 * CellValue(cell + 7.0);
+    float d = length(inside - centre);
+    return 1.0 - smoothstep(radius * 0.35, radius, d);
+}
+
+void main() {
+    vec3 picture = texture2D(_MainTex, v_texcoord).rgb;
+    float aspect = _ScreenParams.x / _ScreenParams.y;
+    vec2 screen = vec2(v_texcoord.x * aspect, v_texcoord.y);
+    float amount = max(_Multiplier, 0.0);
+    // The share of cells with a flake grows with the amount and never reaches all of them.
+    float chance = 1.0 - exp(-amount * 0.04);
+    float zoom = max(_Zoom, 0.01);
+    float fall = _Speed * 0.06;
+
+    float snow = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        float depth = float(i);
+        float cells = (5.0 + depth * 4.0) / zoom;
+        float speed = fall * (1.0 - depth * 0.17);
+        snow += Flakes(screen, cells, speed, depth, chance) * (1.0 - depth * 0.15);
+    }
+
+    float veil = clamp(amount * 0.004, 0.0, 0.2) * _Color.a;
+    vec3 colour = mix(picture, vec3(0.93, 0.96, 1.0), veil);
+    colour = mix(colour, _Color.rgb, clamp(snow * _Color.a, 0.0, 0.95));
+    gl_FragColor = vec4(colour, 1.0);
+}

@@ -1,0 +1,167 @@
+#include <string>
+#include <vector>
+
+#include "RenderFixture.h"
+#include "platform/core/Time.h"
+#include "platform/render/Shader.h"
+#include "platform/services/Resources.h"
+#include "zones/effects/D2FogsNoiseTexPE.h"
+#include "zones/effects/D2FogsPE.h"
+#include "zones/effects/D2RainsFastPE.h"
+#include "zones/effects/D2RainsPE.h"
+#include "zones/effects/D2SnowsPE.h"
+#include "zones/effects/WeatherNoise.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1 / 60.f;
+
+// A level-like picture under the weather: sky with a red and a green block.
+class WeatherPicture : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        AddSprite(Square({1, 0.2f, 0.2f, 1}, 2), {2, -1, 0});
+        AddSprite(Square({0.2f, 0.8f, 0.3f, 1}, 3), {-3, -2, 0});
+        world.Frame(kFrame);
+        plain = Frame();
+    }
+
+    template <class T>
+    T& Add(const char* shader) {
+        auto& pass = camera->gameObject().AddComponent<T>();
+        pass.Shader = Resources::Load<Shader>(shader);
+        if constexpr (requires { pass.Noise; }) pass.Noise = WeatherNoise::Load();
+        return pass;
+    }
+
+    // Pixels the weather lit up well above the plain picture: drops and flakes, not the veil.
+    int LitPixels() const {
+        auto now = Frame();
+        int count = 0;
+        for (size_t i = 0; i < now.size(); i += 4)
+            if (now[i] + now[i + 1] + now[i + 2] > plain[i] + plain[i + 1] + plain[i + 2] + 150) ++count;
+        return count;
+    }
+
+    std::vector<uint8_t> plain;
+};
+
+// Each pass with the game's shader for it.
+template <class T>
+constexpr const char* kShaderOf = nullptr;
+template <>
+constexpr const char* kShaderOf<D2FogsPE> = "D2Fogs";
+template <>
+constexpr const char* kShaderOf<D2FogsNoiseTexPE> = "D2FogsNoiseTex";
+template <>
+constexpr const char* kShaderOf<D2RainsPE> = "D2Rains";
+template <>
+constexpr const char* kShaderOf<D2RainsFastPE> = "D2RainsFast";
+template <>
+constexpr const char* kShaderOf<D2SnowsPE> = "D2Snows";
+
+template <class T>
+class EachWeatherPass : public WeatherPicture {};
+using Passes = ::testing::Types<D2FogsPE, D2FogsNoiseTexPE, D2RainsPE, D2RainsFastPE, D2SnowsPE>;
+TYPED_TEST_SUITE(EachWeatherPass, Passes);
+
+TYPED_TEST(EachWeatherPass, DrawsMovingWeatherWithItsDefaultsAndNothingWhenDisabled) {
+    auto& pass = this->template Add<TypeParam>(kShaderOf<TypeParam>);
+    ASSERT_NE(pass.Shader, nullptr);
+    this->world.RunFrames(30, kFrame);
+    auto first = this->Frame();
+    EXPECT_NE(first, this->plain) << "the weather shows over the picture";
+    EXPECT_EQ(this->renderer->stats().passesThrough, 0) << "the shader compiled and drew";
+    this->world.RunFrames(30, kFrame);
+    EXPECT_NE(this->Frame(), first) << "the weather moves with time";
+    EXPECT_FALSE(Log::Contains("does not compile")) << Log::Lines().front();
+
+    pass.SetEnabled(false);
+    this->world.Frame(kFrame);
+    EXPECT_EQ(this->Frame(), this->plain);
+    EXPECT_EQ(this->renderer->stats().passes, 0);
+}
+
+TYPED_TEST(EachWeatherPass, WithoutAShaderBuildsNoMaterialAndPassesThePictureThrough) {
+    auto& pass = this->template Add<TypeParam>(kShaderOf<TypeParam>);
+    pass.Shader = nullptr;
+    this->world.RunFrames(3, kFrame);
+    EXPECT_EQ(this->Frame(), this->plain);
+    EXPECT_EQ(pass.material(), nullptr);
+    EXPECT_EQ(this->renderer->stats().passes, 1);
+    EXPECT_EQ(this->renderer->stats().passesThrough, 1);
+    EXPECT_TRUE(Log::Lines().empty()) << Log::Lines().front();
+}
+
+using WeatherPassDrawTest = WeatherPicture;
+
+TEST_F(WeatherPassDrawTest, RaisingRainDensityBetweenFramesShowsMoreRainInTheNextFrame) {
+    auto& rain = Add<D2RainsPE>("D2Rains");
+    world.RunFrames(10, kFrame);
+    Time::SetTimeScale(0);  // the rain stands still, so only the density can change the picture
+    world.Frame(kFrame);
+    auto light = Frame();
+    int lightDrops = LitPixels();
+    world.Frame(kFrame);
+    ASSERT_EQ(Frame(), light) << "frozen rain draws the same picture again";
+
+    rain.Density = 4;
+    world.Frame(kFrame);
+    EXPECT_NE(Frame(), light);
+    EXPECT_GT(LitPixels(), lightDrops * 3) << "light rain lit " << lightDrops << " pixels";
+    Time::SetTimeScale(1);
+}
+
+TEST_F(WeatherPassDrawTest, MoreMultiplierMeansMoreSnowEvenBelowOne) {
+    auto& snow = Add<D2SnowsPE>("D2Snows");
+    world.RunFrames(10, kFrame);
+    Time::SetTimeScale(0);
+    int previous = -1;
+    for (float multiplier : {0.1f, 1.0f, 10.0f, 50.0f}) {
+        snow.ParticleMultiplier = multiplier;
+        world.Frame(kFrame);
+        int flakes = LitPixels();
+        EXPECT_GT(flakes, previous) << "multiplier " << multiplier;
+        previous = flakes;
+    }
+    Time::SetTimeScale(1);
+}
+
+// Shows the rain parameters as colours: left half density, speed and exposure; right half the
+// slant and the tint. It has no noise texture.
+constexpr const char* kRainWithoutNoise = R"(#version 100
+precision mediump float;
+varying vec2 v_texcoord;
+uniform vec4 _Color;
+uniform float _Density;
+uniform float _Speed;
+uniform float _Exposure;
+uniform float _Direction;
+void main() {
+    if (v_texcoord.x < 0.5)
+        gl_FragColor = vec4(_Density / 4.0, _Speed, _Exposure / 10.0, 1.0);
+    else
+        gl_FragColor = vec4(-_Direction, _Color.g, _Color.b, 1.0);
+}
+)";
+
+TEST_F(WeatherPassDrawTest, RainShaderWithoutANoiseTextureRunsWithTheOtherParameters) {
+    auto& rain = Add<D2RainsPE>("D2Rains");
+    rain.Shader = Shader::FromSource("RainWithoutNoise", kRainWithoutNoise);
+    ASSERT_NE(rain.Noise, nullptr);
+    rain.Color = {1, 0.6f, 0.2f, 1};
+    rain.Density = 2;
+    rain.Speed = 0.25f;
+    rain.Exposure = 7.5f;
+    world.Frame(kFrame);
+    Color left = renderer->ReadPixel(kWidth / 4, kHeight / 2), right = renderer->ReadPixel(kWidth * 3 / 4, kHeight / 2);
+    EXPECT_TRUE(Near(left, {0.5f, 0.25f, 0.75f, 1})) << Describe(left);
+    EXPECT_TRUE(Near(right, {0.32f, 0.6f, 0.2f, 1})) << "the default slant and the tint: " << Describe(right);
+    EXPECT_EQ(rain.material()->GetTexture("_NoiseTex"), nullptr);
+    EXPECT_TRUE(Log::Lines().empty()) << Log::Lines().front();
+}
+
+}  // namespace
