@@ -1,0 +1,75 @@
+// A drawn frame of the first level at 1280x720, with all five weather passes on beside none, and
+// the time from the start of the process to the first drawn frame. Runs on the offscreen GL driver.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/Game.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/render/ScreenPass.h"
+
+namespace {
+const auto kProcessStart = std::chrono::steady_clock::now();
+
+Options LevelOptions() {
+    Options o;
+    o.headless = true;
+    o.scene = "Usa1";
+    o.width = 1280;
+    o.height = 720;
+    o.screenshot = "asks-for-pictures.png";  // headless runs draw with GL only when a picture is wanted
+    o.dataDir = (std::filesystem::temp_directory_path() / "bonerally-bench").string();
+    o.seed = 1;
+    return o;
+}
+
+void SetPasses(Game& game, bool on) {
+    for (auto* pass : game.world().FindObjectsOfType<engine::ScreenPass>()) pass->SetEnabled(on);
+    // FindObjectsOfType skips disabled components, so reach the disabled ones through the camera.
+    if (auto* camera = game.world().FindWithTag("MainCamera"))
+        for (auto* pass : camera->GetComponents<engine::ScreenPass>()) pass->SetEnabled(on);
+}
+
+void DrawnFrame(benchmark::State& state, bool passes) {
+    Game game(LevelOptions());
+    SetPasses(game, passes);
+    for (int i = 0; i < 30; ++i) game.Frame(Game::FixedFrameTime());  // settle the truck and the caches
+    for (auto _ : state) game.Frame(Game::FixedFrameTime());
+    state.SetLabel(passes ? "five weather passes" : "no passes");
+}
+
+void BM_Usa1FrameNoPasses(benchmark::State& state) { DrawnFrame(state, false); }
+void BM_Usa1FrameFivePasses(benchmark::State& state) { DrawnFrame(state, true); }
+
+// Measured once: the first iteration is the process's first game.
+void BM_ProcessStartToFirstDrawnFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        Game game(LevelOptions());
+        game.Frame(Game::FixedFrameTime());
+        auto elapsed = std::chrono::steady_clock::now() - kProcessStart;
+        state.counters["ms_to_first_frame"] = std::chrono::duration<double, std::milli>(elapsed).count();
+    }
+}
+}  // namespace
+
+BENCHMARK(BM_ProcessStartToFirstDrawnFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Usa1FrameNoPasses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Usa1FrameFivePasses)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        auto dir = std::filesystem::temp_directory_path() / "bonerally-bench-xdg";
+        std::filesystem::create_directories(dir);
+        setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);
+    }
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    engine::Log::SetEcho(false);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
