@@ -9,6 +9,7 @@
 #include "app/Game.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/ScreenPass.h"
 
 namespace {
@@ -37,7 +38,11 @@ void DrawnFrame(benchmark::State& state, bool passes) {
     Game game(LevelOptions());
     SetPasses(game, passes);
     for (int i = 0; i < 30; ++i) game.Frame(Game::FixedFrameTime());  // settle the truck and the caches
-    for (auto _ : state) game.Frame(Game::FixedFrameTime());
+    for (auto _ : state) {
+        game.Frame(Game::FixedFrameTime());
+        // Reading a pixel waits for the drawing to finish, so the time counts all of it.
+        benchmark::DoNotOptimize(game.renderer().ReadPixel(0, 0));
+    }
     state.SetLabel(passes ? "five weather passes" : "no passes");
 }
 
@@ -49,6 +54,7 @@ void BM_ProcessStartToFirstDrawnFrame(benchmark::State& state) {
     for (auto _ : state) {
         Game game(LevelOptions());
         game.Frame(Game::FixedFrameTime());
+        benchmark::DoNotOptimize(game.renderer().ReadPixel(0, 0));
         auto elapsed = std::chrono::steady_clock::now() - kProcessStart;
         state.counters["ms_to_first_frame"] = std::chrono::duration<double, std::milli>(elapsed).count();
     }

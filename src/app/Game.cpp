@@ -66,6 +66,7 @@ void PrepareGameContent() {
     ContentLoader::InstallResourceLoaders();
     RenderAssets::InstallLoaders();
     static SoundLibrary sounds(ContentRoot() / "sounds");
+    sounds.SetBakedFolder(std::filesystem::path(BONERALLY_ASSETS_DIR) / "sounds");
     Resources::SetLoader<const AudioClip>([](const std::string& name) { return sounds.Get(name); });
     static bool registered = false;
     if (registered) return;
@@ -187,6 +188,7 @@ Game::~Game() {
 }
 
 World& Game::world() { return parts_->world; }
+Renderer& Game::renderer() { return *parts_->renderer; }
 
 float Game::FixedFrameTime() {
     int fps = Application::targetFrameRate();

@@ -6,8 +6,9 @@
 #include "app/CommandLine.h"
 
 namespace engine {
+class Renderer;
 class World;
-}
+}  // namespace engine
 
 // One run of the game: the world and its systems, the build's scenes, the data folder, and the
 // input (the window's, or a script's). Tests of whole levels use it the way the program does.
@@ -20,6 +21,7 @@ public:
     Game& operator=(const Game&) = delete;
 
     engine::World& world();
+    engine::Renderer& renderer();
     // One frame of fixed length; false once the run should stop (quit, or a script error).
     bool Frame(float dt);
     // Window events go to the input; false when the window was closed.

@@ -8,7 +8,11 @@
 
 namespace engine {
 namespace {
-std::string Quote(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quote(std::string_view text) {
+    // Built by appending: GCC 12 warns wrongly about "literal" + std::string at -O3.
+    std::string quoted = "'";
+    return quoted.append(text).append("'");
+}
 
 std::string Range(float min, float max) {
     std::ostringstream out;

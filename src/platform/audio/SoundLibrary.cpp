@@ -1,6 +1,8 @@
 #include "platform/audio/SoundLibrary.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 
@@ -29,14 +31,72 @@ AudioClipPtr SoundLibrary::Get(std::string_view name) {
     if (!plainName || !std::filesystem::is_regular_file(file)) {
         Log::Write("Sound '" + std::string(name) + "' has no recipe (looked for " + file.string() + ")");
     } else {
-        try {
-            clip = Make(file, sampleRate_);
-        } catch (const SoundRecipeError& error) {
-            Log::Write(std::string("Sound recipe error: ") + error.what());
-        }
+        clip = ReadBaked(std::string(name), file);
+        if (!clip) try {
+                clip = Make(file, sampleRate_);
+                WriteBaked(*clip);
+            } catch (const SoundRecipeError& error) {
+                Log::Write(std::string("Sound recipe error: ") + error.what());
+            }
     }
     clips_.emplace(std::string(name), clip);
     return clip;
+}
+
+namespace {
+// A baked clip: a short header, then the samples as 32-bit floats in this machine's byte order.
+constexpr char kBakedMagic[8] = {'B', 'R', 'C', 'L', 'I', 'P', '1', '\0'};
+struct BakedHeader {
+    char magic[8];
+    uint32_t sampleRate;
+    uint32_t reserved;
+    uint64_t frames;
+};
+}  // namespace
+
+AudioClipPtr SoundLibrary::ReadBaked(const std::string& name, const std::filesystem::path& recipe) const {
+    if (baked_.empty()) return nullptr;
+    const auto file = baked_ / (name + ".clip");
+    std::error_code error;
+    auto bakedTime = std::filesystem::last_write_time(file, error);
+    if (error || bakedTime < std::filesystem::last_write_time(recipe, error) || error) return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    BakedHeader header{};
+    if (!in.read(reinterpret_cast<char*>(&header), sizeof header) ||
+        !std::equal(std::begin(kBakedMagic), std::end(kBakedMagic), header.magic) ||
+        header.sampleRate != static_cast<uint32_t>(sampleRate_))
+        return nullptr;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error || size != sizeof header + header.frames * sizeof(float)) return nullptr;  // torn or foreign
+    std::vector<float> samples(header.frames);
+    if (!in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float))))
+        return nullptr;
+    return std::make_shared<AudioClip>(name, sampleRate_, std::move(samples));
+}
+
+void SoundLibrary::WriteBaked(const AudioClip& clip) const {
+    if (baked_.empty()) return;
+    std::error_code error;
+    std::filesystem::create_directories(baked_, error);
+    BakedHeader header{};
+    std::copy(std::begin(kBakedMagic), std::end(kBakedMagic), header.magic);
+    header.sampleRate = static_cast<uint32_t>(clip.SampleRate());
+    header.frames = clip.Frames();
+    // Written whole to a temporary name and renamed, so a reader never sees half a clip.
+    const auto file = baked_ / (clip.Name() + ".clip");
+    const auto temp = baked_ / (clip.Name() + ".clip.partial");
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&header), sizeof header);
+        out.write(reinterpret_cast<const char*>(clip.Samples().data()),
+                  static_cast<std::streamsize>(clip.Samples().size() * sizeof(float)));
+        if (!out) {
+            std::filesystem::remove(temp, error);
+            return;  // a read-only folder just means the clip is made again next time
+        }
+    }
+    std::filesystem::rename(temp, file, error);
+    if (error) std::filesystem::remove(temp, error);
 }
 
 int SoundLibrary::LoadAll() {

@@ -16,6 +16,9 @@ namespace engine {
 class SoundLibrary {
 public:
     explicit SoundLibrary(std::filesystem::path folder, int sampleRate = kSynthSampleRate);
+    // Clips made earlier (by the build, or by an earlier run) are kept in `folder` and read back
+    // instead of being made again while they are newer than their recipe; the game starts faster.
+    void SetBakedFolder(std::filesystem::path folder) { baked_ = std::move(folder); }
 
     // The clip, or nullptr when there is no such recipe or it is broken; either is said
     // once in the log, naming the file (and the line).
@@ -31,7 +34,10 @@ public:
     static constexpr std::string_view kExtension = ".sound";
 
 private:
+    AudioClipPtr ReadBaked(const std::string& name, const std::filesystem::path& recipe) const;
+    void WriteBaked(const AudioClip& clip) const;
     std::filesystem::path folder_;
+    std::filesystem::path baked_;
     int sampleRate_;
     std::map<std::string, AudioClipPtr, std::less<>> clips_;  // nullptr remembers a failure
 };

@@ -128,7 +128,7 @@ private:
             if (equals == std::string_view::npos) {
                 statement.words.push_back(words[i]);
             } else {
-                if (equals == 0 || equals + 1 == words[i].size()) Fail("'" + std::string(words[i]) + "' needs the form key=value");
+                if (equals == 0 || equals + 1 == words[i].size()) Fail(std::string("'").append(words[i]).append("' needs the form key=value"));
                 statement.settings.emplace_back(words[i].substr(0, equals), words[i].substr(equals + 1));
             }
         }
@@ -279,7 +279,7 @@ private:
         int slotsPerPass = 0;
         for (std::string_view token : *s.tokens) {
             const auto parts = Split(token, '*');
-            if (parts.size() > 2) Fail("'" + std::string(token) + "': write a held note as C5*2");
+            if (parts.size() > 2) Fail(std::string("'").append(token).append("': write a held note as C5*2"));
             Slot slot;
             slot.length = parts.size() == 2 ? ReadCount("hold", parts[1], 1, 64) : 1;
             if (parts[0] != "-") slot.pitches = ReadChord("note", parts[0]);
