@@ -38,7 +38,11 @@ scene = {
     "objects": [
         {"template": "Services/SoundManager"},
         {"name": "Ground", "tag": "Ground", "components": [
-            {"type": "EdgeCollider2D", "points": track(), "friction": 1.0}]},
+            {"type": "EdgeCollider2D", "points": track(), "friction": 1.0},
+            {"type": "TerrainRenderer", "part": "Fill", "sprite": "themes/Usa/ground_fill", "sortingOrder": 5},
+            {"type": "TerrainRenderer", "part": "Edge", "sprite": "themes/Usa/ground_edge", "sortingOrder": 6}]},
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -16], "components": [
+            {"type": "Camera", "backgroundColor": "#9fd8f5"}, {"type": "CameraFollow"}]},
         {"name": "Start", "position": [0, 2.2], "components": [
             {"type": "VehicleSpawner", "templatePath": "MonsterTrucks/MonsterTruck1"}]},
         {"name": "LevelUI", "tag": "Canvas", "components": [
