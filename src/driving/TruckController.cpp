@@ -25,7 +25,8 @@ void TruckController::Awake() {
     need(static_cast<bool>(frontMotorWheelRigidBody), "frontMotorWheelRigidBody");
     need(static_cast<bool>(backMotorWheelRigidBody), "backMotorWheelRigidBody");
     if (carSprites.size() < 3) need(false, "carSprites (needs 3 pictures)");
-    if (!missing.empty()) Log::Write("Vehicle " + gameObject().name() + " is missing " + missing);
+    // Named after its template (the root of the vehicle), since every chassis is called "Body".
+    if (!missing.empty()) Log::Write("Vehicle " + transform().root().gameObject().name() + " is missing " + missing);
 }
 
 void TruckController::Start() {

@@ -54,8 +54,10 @@ def vehicle(name, spec, tuning):
         # the wheel picture is drawn at the body's size
         "scale": [s, s, 1],
     }
+    # The motors stay off from the start: the wheels are driven by impulses only, and a template
+    # whose controller lost its joint references must not keep them braked.
     joint = lambda at, wheel_name: {
-        "type": "WheelJoint2D", "connectedBody": {"ref": wheel_name}, "anchor": at, "useMotor": True,
+        "type": "WheelJoint2D", "connectedBody": {"ref": wheel_name}, "anchor": at, "useMotor": False,
         "motor": {"motorSpeed": 0, "maxMotorTorque": 10000},
         "suspension": {"frequency": tuning["frequency"], "dampingRatio": 0.7, "angle": 90},
     }

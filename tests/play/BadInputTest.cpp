@@ -1,0 +1,88 @@
+// Bad input gets a clear message and loses nothing: a script naming a control that is not there
+// stops the program, and a vehicle template with pieces missing is named once in the log and
+// still drives.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "PlayRun.h"
+
+namespace play_test {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(BadInput, ScriptNamingAMissingControlStopsTheProgramWithAMessage) {
+    TempDir dir;
+    std::ofstream(dir.path / "input.json") << R"([{"at": 0.5, "press": "ui:NoSuchPedal"}])";
+    const std::string command = std::string(BONERALLY_BINARY_DIR) + "/bonerally --headless --scene TestTrack --seconds 3" +
+                                " --report --input " + (dir.path / "input.json").string() + " --data-dir " +
+                                (dir.path / "data").string() + " > " + (dir.path / "out").string() + " 2> " +
+                                (dir.path / "err").string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_NE(ReadFile(dir.path / "err").find("NoSuchPedal"), std::string::npos) << ReadFile(dir.path / "err");
+    EXPECT_EQ(ReadFile(dir.path / "out").find("\"player\""), std::string::npos) << "no report of a run that failed";
+}
+
+// A content folder of its own: the test track, the sound service, and a first truck with pieces
+// taken out of its template.
+class BrokenTemplate : public ::testing::TestWithParam<std::vector<std::string>> {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        const fs::path content = BONERALLY_CONTENT_DIR, root = dir.path / "content";
+        fs::create_directories(root / "scenes");
+        fs::create_directories(root / "templates" / "MonsterTrucks");
+        std::ofstream(root / "settings.json") << R"({"scenes": ["TestTrack"], "firstScene": "TestTrack"})";
+        fs::copy_file(content / "scenes" / "TestTrack.json", root / "scenes" / "TestTrack.json");
+        fs::create_directory_symlink(content / "sounds", root / "sounds");
+        fs::create_directory_symlink(content / "templates" / "Services", root / "templates" / "Services");
+        json truck = json::parse(ReadFile(content / "templates" / "MonsterTrucks" / "MonsterTruck1.json"));
+        for (json& component : truck["children"][0]["components"]) {
+            if (component["type"] != "CarControllerNew") continue;
+            for (const std::string& piece : GetParam()) {
+                if (piece == "carSprites") component["carSprites"].erase(2);
+                else component.erase(piece);
+            }
+        }
+        std::ofstream(root / "templates" / "MonsterTrucks" / "MonsterTruck1.json") << truck.dump(1);
+        setenv("BONERALLY_CONTENT", root.c_str(), 1);
+        Log::Clear();
+    }
+    void TearDown() override { unsetenv("BONERALLY_CONTENT"); }
+    TempDir dir;
+};
+
+TEST_P(BrokenTemplate, IsNamedOnceInTheLogAndTheTruckStillDrives) {
+    json script = Hold("GasPedal", 12);
+    script.push_back({{"at", 3}, {"tap", "ui:JumpButton"}});
+    script.push_back({{"at", 13}, {"press", "ui:BrakePedal"}});
+    PlayRun run(script);
+    ASSERT_TRUE(run.Play(0.5));
+    const float start = run.Position().x;
+    ASSERT_TRUE(run.Play(14)) << run.game().error();
+    EXPECT_GT(run.Position().x, start + 20);
+
+    std::vector<std::string> named;
+    for (const auto& line : Log::Lines())
+        if (line.find("MonsterTruck1") != std::string::npos && line.find("missing") != std::string::npos)
+            named.push_back(line);
+    ASSERT_EQ(named.size(), 1u) << ::testing::PrintToString(Log::Lines());
+    for (const std::string& piece : GetParam()) EXPECT_NE(named[0].find(piece), std::string::npos) << named[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, BrokenTemplate,
+                         ::testing::Values(std::vector<std::string>{"centerOfMass", "carSprites"},
+                                           std::vector<std::string>{"frontMotorWheelRigidBody"},
+                                           std::vector<std::string>{"motorWheelBack", "motorWheelFront"}));
+
+}  // namespace
+}  // namespace play_test
