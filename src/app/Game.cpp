@@ -65,9 +65,17 @@ void PrepareGameContent() {
     ContentLoader::SetContentRoot(ContentRoot());
     ContentLoader::InstallResourceLoaders();
     RenderAssets::InstallLoaders();
-    static SoundLibrary sounds(ContentRoot() / "sounds");
-    sounds.SetBakedFolder(std::filesystem::path(BONERALLY_ASSETS_DIR) / "sounds");
-    Resources::SetLoader<const AudioClip>([](const std::string& name) { return sounds.Get(name); });
+    // One library of sounds for the content folder in use (tests may point at another one).
+    static std::unique_ptr<SoundLibrary> sounds;
+    static std::filesystem::path soundsFolder;
+    if (!sounds || soundsFolder != ContentRoot() / "sounds") {
+        soundsFolder = ContentRoot() / "sounds";
+        sounds = std::make_unique<SoundLibrary>(soundsFolder);
+        // The build made the clips of its own content folder only.
+        if (ContentRoot() == std::filesystem::path(BONERALLY_CONTENT_DIR))
+            sounds->SetBakedFolder(std::filesystem::path(BONERALLY_ASSETS_DIR) / "sounds");
+    }
+    Resources::SetLoader<const AudioClip>([lib = sounds.get()](const std::string& name) { return lib->Get(name); });
     static bool registered = false;
     if (registered) return;
     registered = true;
@@ -119,6 +127,7 @@ Game::Game(const Options& options) {
     Random::InitState(options.seed ? *options.seed : static_cast<uint64_t>(SDL_GetPerformanceCounter()));
 
     // The test track drives the vehicle asked for; its horn follows the stored number as in a level.
+    VehicleSpawner::overrideTemplate.clear();
     if (options.truck) {
         VehicleSpawner::overrideTemplate = "MonsterTrucks/MonsterTruck" + std::to_string(*options.truck);
         PlayerPrefs::SetInt("SelectedCar", *options.truck);
