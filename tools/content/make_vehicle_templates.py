@@ -28,14 +28,14 @@ def r(v):
     return round(v, 4)
 
 
-def vehicle(name, spec, tuning):
+def vehicle(name, art, tuning):
     s = tuning["scale"]
-    monster = spec["isMonsterTruck"]
-    wheels = spec["wheels"]
+    monster = art["isMonsterTruck"]
+    wheels = art["wheels"]
     radius = wheels["radius"] * s
     back = [r(wheels["back"][0] * s), r(wheels["back"][1] * s)]
     front = [r(wheels["front"][0] * s), r(wheels["front"][1] * s)]
-    outline = [[r(x * s), r(y * s)] for x, y in spec["collider"]]
+    outline = [[r(x * s), r(y * s)] for x, y in art["collider"]]
     width = max(x for x, _ in outline) - min(x for x, _ in outline)
     height = max(y for _, y in outline) - min(y for _, y in outline)
     chassis_mass = (6.0 if monster else 3.0) * s * s
@@ -48,7 +48,7 @@ def vehicle(name, spec, tuning):
         "components": [
             {"type": "Rigidbody2D", "mass": r(wheel_mass), "gravityScale": 1.75, "drag": 0, "angularDrag": 0.05},
             {"type": "CircleCollider2D", "radius": wheels["radius"], "friction": tuning["grip"], "bounciness": 0.05},
-            {"type": "SpriteRenderer", "sprite": spec["wheelSprite"], "sortingOrder": 11},
+            {"type": "SpriteRenderer", "sprite": art["wheelSprite"], "sortingOrder": 11},
             {"type": "WheelFrictionController"},
         ],
         # the wheel picture is drawn at the body's size
@@ -66,7 +66,7 @@ def vehicle(name, spec, tuning):
         "components": [
             {"type": "Rigidbody2D", "mass": r(chassis_mass), "gravityScale": 1, "drag": 0, "angularDrag": 0.05},
             {"type": "PolygonCollider2D", "points": [[r(x / s), r(y / s)] for x, y in outline], "friction": 0.4},
-            {"type": "SpriteRenderer", "sprite": spec["bodySprites"][1], "sortingOrder": 10},
+            {"type": "SpriteRenderer", "sprite": art["bodySprites"][1], "sortingOrder": 10},
             {"type": "AudioSource", "clip": "engine", "loop": True, "volume": 0.35, "playOnAwake": True},
             {"type": "CarDragController"},
             {"type": "CarControllerNew",
@@ -78,7 +78,7 @@ def vehicle(name, spec, tuning):
              "backMaxSpeed": 2 if monster else 1.5,
              "jumpForce": r(total * (6.5 if monster else 5.5)), "decelerationSpeed": 2,
              "isMobile": True, "isMonsterTruck": monster,
-             "carSprites": spec["bodySprites"], "minP": 1, "maxP": 2.4},
+             "carSprites": art["bodySprites"], "minP": 1, "maxP": 2.4},
             joint([back[0], back[1]], "BackWheel"),
             joint([front[0], front[1]], "FrontWheel"),
         ],
@@ -104,8 +104,8 @@ def write(path, template):
 
 
 for n, tuning in TRUCKS.items():
-    spec = MANIFEST["vehicles"][f"MonsterTruck{n}"]
-    write(ROOT / f"content/templates/MonsterTrucks/MonsterTruck{n}.json", vehicle(f"MonsterTruck{n}", spec, tuning))
+    art = MANIFEST["vehicles"][f"MonsterTruck{n}"]
+    write(ROOT / f"content/templates/MonsterTrucks/MonsterTruck{n}.json", vehicle(f"MonsterTruck{n}", art, tuning))
 for n in range(1, 9):
-    spec = MANIFEST["vehicles"][f"KidCar{n}"]
-    write(ROOT / f"content/templates/KidCars/KidCar{n}.json", vehicle(f"KidCar{n}", spec, KID_CAR))
+    art = MANIFEST["vehicles"][f"KidCar{n}"]
+    write(ROOT / f"content/templates/KidCars/KidCar{n}.json", vehicle(f"KidCar{n}", art, KID_CAR))
