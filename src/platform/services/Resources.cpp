@@ -1,5 +1,7 @@
 #include "platform/services/Resources.h"
 
+#include <set>
+
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -8,7 +10,14 @@ std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>>& Cache(
     static std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
     return cache;
 }
+// Paths already found missing: said once, not at every lookup (a template used many times).
+std::set<std::pair<std::type_index, std::string>>& Misses() {
+    static std::set<std::pair<std::type_index, std::string>> misses;
+    return misses;
+}
 }  // namespace
+
+void Resources::ForgetMisses() { Misses().clear(); }
 
 std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>>& Resources::Loaders() {
     static std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>> loaders;
@@ -18,10 +27,12 @@ std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&
 std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::string& path) {
     auto key = std::make_pair(type, path);
     if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+    if (Misses().contains(key)) return nullptr;
     auto loader = Loaders().find(type);
     std::shared_ptr<void> loaded = loader != Loaders().end() ? loader->second(path) : nullptr;
     if (!loaded) {
         Log::Write("Resource not found: " + path);
+        Misses().insert(key);
         return nullptr;
     }
     Cache()[key] = loaded;
@@ -34,6 +45,9 @@ size_t Resources::UnloadUnusedAssets() {
 }
 
 size_t Resources::cachedCount() { return Cache().size(); }
-void Resources::Clear() { Cache().clear(); }
+void Resources::Clear() {
+    Cache().clear();
+    Misses().clear();
+}
 
 }  // namespace engine

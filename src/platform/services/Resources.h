@@ -17,12 +17,13 @@ public:
 
     template <class T>
     static void SetLoader(Loader<T> loader) {
+        ForgetMisses();  // a new loader may find what the old one did not
         Loaders()[typeid(T)] = [loader](const std::string& p) -> std::shared_ptr<void> {
             return std::const_pointer_cast<std::remove_const_t<T>>(loader(p));
         };
     }
 
-    // nullptr (and one log line) when nothing is found at the path.
+    // nullptr when nothing is found at the path; the first such lookup of a path writes one log line.
     template <class T>
     static std::shared_ptr<T> Load(const std::string& path) {
         return std::static_pointer_cast<T>(LoadErased(typeid(T), path));
@@ -32,6 +33,7 @@ public:
     static size_t UnloadUnusedAssets();
     static size_t cachedCount();
     static void Clear();
+    static void ForgetMisses();
 
 private:
     static std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>>& Loaders();
