@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
   libsdl2-dev libbox2d-dev libopenal-dev nlohmann-json3-dev libstb-dev libepoxy-dev
+  libegl-mesa0 libgl1-mesa-dri libgles2
   librsvg2-bin fonts-sil-andika
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth sox
   mono-mcs mono-runtime libmono-corlib4.5-cil
