@@ -104,17 +104,14 @@ struct Game::Parts {
     AudioSystem audioClock;
     std::unique_ptr<Renderer> renderer;
 
-    Parts(const Options& o, std::filesystem::path dataFolder, std::unique_ptr<InputBackend> backend,
-          std::unique_ptr<AudioDevice> device)
+    Parts(std::filesystem::path dataFolder, std::unique_ptr<InputBackend> backend, std::unique_ptr<AudioDevice> device)
         : data(std::move(dataFolder)),
           usageSink(data / "usage-events.jsonl"),
           audio(std::move(device)),
           inputBackend(std::move(backend)),
           input(*inputBackend),
           physics(world),
-          audioClock(*audio) {
-        (void)o;
-    }
+          audioClock(*audio) {}
 };
 
 Game::Game(const Options& options) {
@@ -168,7 +165,7 @@ Game::Game(const Options& options) {
     auto device = std::make_unique<AudioDevice>(options.headless ? AudioOutput::Silent : AudioOutput::SoundCard);
 
     auto* sdl = dynamic_cast<SdlInput*>(backend.get());
-    parts_ = std::make_unique<Parts>(options, data, std::move(backend), std::move(device));
+    parts_ = std::make_unique<Parts>(data, std::move(backend), std::move(device));
     parts_->script = script;
     parts_->window = std::move(window);
     parts_->sdlInput = sdl;

@@ -100,19 +100,21 @@ ComponentType<T> ColliderSettings(ComponentType<T> type) {
         .Property("density", &T::SetDensity);
 }
 
-template <class E>
-E ReadEnum(const json& j, const LoadContext& ctx, const std::map<std::string, E>& names) {
-    auto text = Codec<std::string>::Decode(j, ctx);
-    auto it = names.find(text);
-    if (it == names.end()) ctx.Fail("unknown value '" + text + "'");
-    return it->second;
+// An object of named numbers, e.g. {"frequency": 4, "angle": 90}; names left out keep their value.
+void ReadFloats(const json& j, const LoadContext& ctx, const char* what, std::map<std::string, float*> fields) {
+    if (!j.is_object()) ctx.Fail(std::string("expected the ") + what + " settings as an object");
+    for (auto& [key, value] : j.items()) {
+        auto field = fields.find(key);
+        if (field == fields.end()) ctx.Fail(std::string("unknown ") + what + " setting " + key);
+        *field->second = Codec<float>::Decode(value, ctx);
+    }
 }
 
 void RegisterPhysics() {
     auto& r = Registry::Get();
     r.Add<Rigidbody2D>("Rigidbody2D")
         .Custom("bodyType", [](Rigidbody2D& b, const json& j, const LoadContext& ctx) {
-            b.SetBodyType(ReadEnum<RigidbodyType2D>(j, ctx, {{"Dynamic", RigidbodyType2D::Dynamic},
+            b.SetBodyType(DecodeEnum<RigidbodyType2D>(j, ctx, {{"Dynamic", RigidbodyType2D::Dynamic},
                                                              {"Kinematic", RigidbodyType2D::Kinematic},
                                                              {"Static", RigidbodyType2D::Static}}));
         })
@@ -120,7 +122,7 @@ void RegisterPhysics() {
             auto names = Codec<std::vector<std::string>>::Decode(j, ctx);
             RigidbodyConstraints2D c = RigidbodyConstraints2D::None;
             for (const auto& n : names)
-                c = c | ReadEnum<RigidbodyConstraints2D>(n, ctx, {{"FreezePositionX", RigidbodyConstraints2D::FreezePositionX},
+                c = c | DecodeEnum<RigidbodyConstraints2D>(n, ctx, {{"FreezePositionX", RigidbodyConstraints2D::FreezePositionX},
                                                                  {"FreezePositionY", RigidbodyConstraints2D::FreezePositionY},
                                                                  {"FreezeRotation", RigidbodyConstraints2D::FreezeRotation}});
             b.SetConstraints(c);
@@ -145,24 +147,14 @@ void RegisterPhysics() {
         .Property("useMotor", &WheelJoint2D::SetUseMotor)
         .Property("enableCollision", &WheelJoint2D::SetEnableCollision)
         .Custom("motor", [](WheelJoint2D& w, const json& j, const LoadContext& ctx) {
-            if (!j.is_object()) ctx.Fail("expected {\"motorSpeed\": ..., \"maxMotorTorque\": ...}");
             JointMotor2D m = w.motor();
-            for (auto& [key, value] : j.items()) {
-                if (key == "motorSpeed") m.motorSpeed = Codec<float>::Decode(value, ctx);
-                else if (key == "maxMotorTorque") m.maxMotorTorque = Codec<float>::Decode(value, ctx);
-                else ctx.Fail("unknown motor setting " + key);
-            }
+            ReadFloats(j, ctx, "motor", {{"motorSpeed", &m.motorSpeed}, {"maxMotorTorque", &m.maxMotorTorque}});
             w.SetMotor(m);
         })
         .Custom("suspension", [](WheelJoint2D& w, const json& j, const LoadContext& ctx) {
-            if (!j.is_object()) ctx.Fail("expected {\"frequency\": ..., \"dampingRatio\": ..., \"angle\": ...}");
             JointSuspension2D s = w.suspension();
-            for (auto& [key, value] : j.items()) {
-                if (key == "frequency") s.frequency = Codec<float>::Decode(value, ctx);
-                else if (key == "dampingRatio") s.dampingRatio = Codec<float>::Decode(value, ctx);
-                else if (key == "angle") s.angle = Codec<float>::Decode(value, ctx);
-                else ctx.Fail("unknown suspension setting " + key);
-            }
+            ReadFloats(j, ctx, "suspension",
+                       {{"frequency", &s.frequency}, {"dampingRatio", &s.dampingRatio}, {"angle", &s.angle}});
             w.SetSuspension(s);
         });
     r.Add<ConstantForce2D>("ConstantForce2D")

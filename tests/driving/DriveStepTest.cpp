@@ -14,16 +14,6 @@ protected:
         Step();  // first frame: the truck starts and its bodies join the simulation
         truck->isGrounded = true;
     }
-    // One physics step; returns the spin it added to the front and back wheel.
-    std::pair<float, float> StepSpin() {
-        const float front = Front().angularVelocity(), back = Back().angularVelocity();
-        Step();
-        return {Front().angularVelocity() - front, Back().angularVelocity() - back};
-    }
-    void ExpectImpulse(std::pair<float, float> spin, float impulse) {
-        EXPECT_NEAR(spin.first, SpinFrom(impulse, Front()), 1e-3f) << "front wheel, impulse " << impulse;
-        EXPECT_NEAR(spin.second, SpinFrom(impulse, Back()), 1e-3f) << "back wheel, impulse " << impulse;
-    }
     // Keeps the wheels clear of the spin limit before a step that is measured.
     void StopWheels() {
         Front().SetAngularVelocity(0);

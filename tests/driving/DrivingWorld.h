@@ -210,6 +210,17 @@ protected:
         return impulse / wheel.inertia() * 180.0f / std::numbers::pi_v<float>;
     }
 
+    // One physics step; returns the spin it added to the front and back wheel.
+    std::pair<float, float> StepSpin() {
+        const float front = Front().angularVelocity(), back = Back().angularVelocity();
+        Step();
+        return {Front().angularVelocity() - front, Back().angularVelocity() - back};
+    }
+    void ExpectImpulse(std::pair<float, float> spin, float impulse) {
+        EXPECT_NEAR(spin.first, SpinFrom(impulse, Front()), 1e-3f) << "front wheel, impulse " << impulse;
+        EXPECT_NEAR(spin.second, SpinFrom(impulse, Back()), 1e-3f) << "back wheel, impulse " << impulse;
+    }
+
     // Sounds from the loopback device: the next stretch of the mix, left and right averaged.
     std::vector<float> Listen(float seconds) {
         return ToMono(audio.RenderSamples(static_cast<size_t>(seconds * audio.SampleRate())));

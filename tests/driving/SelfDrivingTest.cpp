@@ -11,15 +11,6 @@ protected:
         NoGravity();
         truck = &AddTruck<CarControllerAI>();
     }
-    std::pair<float, float> StepSpin() {
-        const float front = Front().angularVelocity(), back = Back().angularVelocity();
-        Step();
-        return {Front().angularVelocity() - front, Back().angularVelocity() - back};
-    }
-    void ExpectImpulse(std::pair<float, float> spin, float impulse) {
-        EXPECT_NEAR(spin.first, SpinFrom(impulse, Front()), 1e-3f) << "front wheel, impulse " << impulse;
-        EXPECT_NEAR(spin.second, SpinFrom(impulse, Back()), 1e-3f) << "back wheel, impulse " << impulse;
-    }
     void SetVelocity(Vector2 v) {
         for (Rigidbody2D* body : {&Chassis(), &Front(), &Back()}) body->SetVelocity(v);
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -107,6 +108,15 @@ struct Codec<Color> {
         return {n[0], n[1], n[2], n.size() > 3 ? n[3] : 1.0f};
     }
 };
+
+// A name out of a fixed list, e.g. "Dynamic" for a body type.
+template <class E>
+E DecodeEnum(const nlohmann::json& j, const LoadContext& ctx, const std::map<std::string, E>& names) {
+    auto text = Codec<std::string>::Decode(j, ctx);
+    auto it = names.find(text);
+    if (it == names.end()) ctx.Fail("unknown value '" + text + "'");
+    return it->second;
+}
 
 template <class T>
 struct Codec<std::vector<T>> {

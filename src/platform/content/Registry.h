@@ -68,10 +68,7 @@ public:
     template <class E, class C, class = std::enable_if_t<std::is_base_of_v<C, T>>>
     ComponentType& Enum(const std::string& name, E C::*member, std::map<std::string, E> names) {
         return Custom(name, [member, names](T& c, const nlohmann::json& j, const LoadContext& ctx) {
-            auto text = Codec<std::string>::Decode(j, ctx);
-            auto it = names.find(text);
-            if (it == names.end()) ctx.Fail("unknown value '" + text + "'");
-            c.*member = it->second;
+            c.*member = DecodeEnum(j, ctx, names);
         });
     }
 

@@ -13,12 +13,17 @@ int SceneManager::BuildIndexOf(const std::string& name) const {
     return -1;
 }
 
+namespace {
+int IndexOrSay(const SceneManager& scenes, const std::string& name) {
+    int index = scenes.BuildIndexOf(name);
+    if (index < 0) Log::Write("Scene '" + name + "' is not in the build's scene list");
+    return index;
+}
+}  // namespace
+
 bool SceneManager::LoadScene(const std::string& name) {
-    int index = BuildIndexOf(name);
-    if (index < 0) {
-        Log::Write("Scene '" + name + "' is not in the build's scene list");
-        return false;
-    }
+    int index = IndexOrSay(*this, name);
+    if (index < 0) return false;
     pending_ = index;
     return true;
 }
@@ -33,11 +38,8 @@ bool SceneManager::LoadScene(int buildIndex) {
 }
 
 bool SceneManager::LoadSceneNow(const std::string& name) {
-    int index = BuildIndexOf(name);
-    if (index < 0) {
-        Log::Write("Scene '" + name + "' is not in the build's scene list");
-        return false;
-    }
+    int index = IndexOrSay(*this, name);
+    if (index < 0) return false;
     pending_.reset();
     Load(index);
     return true;

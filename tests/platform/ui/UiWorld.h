@@ -6,29 +6,15 @@
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputBackend.h"
-#include "platform/input/InputState.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
+#include "../input/QueuedInput.h"  // the input back end the test drives by hand
+
 namespace engine::testing {
-
-// Delivers what the test queues at the start of the next frame.
-class QueuedInput : public InputBackend {
-public:
-    void Next(std::function<void(InputState&)> change) { queued_.push_back(std::move(change)); }
-    void Poll(InputState& state) override {
-        auto queued = std::move(queued_);
-        queued_.clear();
-        for (auto& f : queued) f(state);
-    }
-
-private:
-    std::vector<std::function<void(InputState&)>> queued_;
-};
 
 // A 1280 x 720 screen with input and UI events, and helpers to build UI on one canvas whose units
 // are pixels (so expected rects can be read off directly).
