@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine {
@@ -23,11 +24,14 @@ bool CatchesPointer(const GameObject& o, Vector2 p) {
     return false;
 }
 
-// Visits in drawing order: parent before children, earlier siblings first.
-void CollectInDrawOrder(GameObject& o, Vector2 p, std::vector<GameObject*>& out) {
+// Visits in drawing order: parent before children, earlier siblings first. Under a mask only the
+// part inside the mask's rect is hit.
+void CollectInDrawOrder(GameObject& o, Vector2 p, const std::optional<Rect>& clip, std::vector<GameObject*>& out) {
     if (!o.activeSelf() || o.destroyPending()) return;
-    if (CatchesPointer(o, p)) out.push_back(&o);
-    for (Transform* child : o.transform().children()) CollectInDrawOrder(child->gameObject(), p, out);
+    if ((!clip || clip->Contains(p)) && CatchesPointer(o, p)) out.push_back(&o);
+    std::optional<Rect> inner = RectMask2D::ClipForChildren(o, clip);
+    if (inner && !inner->Contains(p)) return;  // nothing below can be hit
+    for (Transform* child : o.transform().children()) CollectInDrawOrder(child->gameObject(), p, inner, out);
 }
 
 }  // namespace
@@ -40,7 +44,7 @@ std::vector<GameObject*> UI::RaycastAll(Vector2 screenPoint) {
     for (Canvas* c : world->FindObjectsOfType<Canvas>())
         if (c->enabled() && IsRootCanvas(*c)) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : canvases) CollectInDrawOrder(c->gameObject(), screenPoint, hits);
+    for (Canvas* c : canvases) CollectInDrawOrder(c->gameObject(), screenPoint, std::nullopt, hits);
     std::reverse(hits.begin(), hits.end());
     return hits;
 }
