@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiWorld.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 
@@ -63,6 +64,26 @@ TEST(Raycast, OnlyLiveGraphicsThatAreTargetsCatchPointers) {
     outside.AddComponent<RectTransform>().sizeDelta = {5000, 5000};
     outside.AddComponent<Image>();
     EXPECT_EQ(NamesAt({50, 50}), (Names{"Label", "Shown"}));
+}
+
+// Balloons stacked under a finger over a panel: every one of them is hit, the topmost first, and
+// what a mask hides is not hit at all.
+TEST(Raycast, EveryObjectUnderThePointIsHitAndMasksCutWhatIsHidden) {
+    UiWorld ui;
+    GameObject& panel = ui.Box("Panel", {0, 0}, {1280, 720});
+    for (const char* name : {"Balloon1", "Balloon2", "Balloon3"}) ui.Box(name, {200, 200}, {100, 100}, &panel);
+    EXPECT_EQ(NamesAt({250, 250}), (Names{"Balloon3", "Balloon2", "Balloon1", "Panel"}));
+
+    GameObject& window = ui.Box("Window", {600, 100}, {200, 200});
+    window.AddComponent<RectMask2D>();
+    GameObject& row = ui.Box("Row", {-300, 0}, {800, 200}, &window);  // 300..1100 on screen
+    ui.Box("Inside", {350, 50}, {50, 50}, &row);                        // 650..700
+    ui.Box("Beside", {50, 50}, {50, 50}, &row);                         // 350..400: outside the window
+    EXPECT_EQ(NamesAt({660, 160}), (Names{"Inside", "Row", "Window", "Panel"}));
+    EXPECT_EQ(NamesAt({360, 160}), Names{"Panel"});
+    EXPECT_EQ(NamesAt({900, 150}), Names{"Panel"});
+    window.GetComponent<RectMask2D>()->SetEnabled(false);
+    EXPECT_EQ(NamesAt({360, 160}), (Names{"Beside", "Row", "Panel"}));
 }
 
 TEST(UiTargets, ResolveTheActiveUiObjectOfANameToItsCentre) {
