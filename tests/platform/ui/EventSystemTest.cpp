@@ -189,6 +189,14 @@ TEST(ToggleTest, ATapFlipsItAndReportsTheNewValue) {
     ui.Tap({50, 50});
     EXPECT_FALSE(t.isOn());
     EXPECT_EQ(values, (std::vector<bool>{false, true, false}));
+
+    // Its dot is shown only while it is on, however it was switched.
+    Image& dot = *ui.Box("Dot", {10, 10}, {20, 20}, &t.gameObject()).GetComponent<Image>();
+    t.graphic = dot.ref<Graphic>();
+    t.SetIsOnWithoutNotify(true);
+    EXPECT_TRUE(dot.enabled());
+    t.SetIsOn(false);
+    EXPECT_FALSE(dot.enabled());
 }
 
 // The level's pedals: triggers that act on down and up.
