@@ -49,13 +49,31 @@ std::vector<GameObject*> UI::RaycastAll(Vector2 screenPoint) {
     return hits;
 }
 
+namespace {
+
+// Its centre is on the screen and inside every mask above it: a finger can reach it.
+bool Reachable(const GameObject& o) {
+    Vector2 centre = o.GetComponent<RectTransform>()->ScreenCentre();
+    if (!UiSpace::FullScreen().ScreenRect().Contains(centre)) return false;
+    for (const Transform* t = o.transform().parent(); t; t = t->parent()) {
+        auto clip = RectMask2D::ClipForChildren(t->gameObject(), std::nullopt);
+        if (clip && !clip->Contains(centre)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 GameObject* UI::FindActive(const std::string& name) {
     World* world = World::current();
     if (!world) return nullptr;
-    for (const auto& o : world->objects())
-        if (o->name() == name && !o->destroyPending() && o->activeInHierarchy() && o->GetComponent<RectTransform>())
-            return o.get();
-    return nullptr;
+    GameObject* first = nullptr;
+    for (const auto& o : world->objects()) {
+        if (o->name() != name || o->destroyPending() || !o->activeInHierarchy() || !o->GetComponent<RectTransform>()) continue;
+        if (Reachable(*o)) return o.get();
+        if (!first) first = o.get();
+    }
+    return first;
 }
 
 std::optional<Vector2> UI::ScreenCentreOf(const std::string& name) {

@@ -98,4 +98,18 @@ TEST(UiTargets, ResolveTheActiveUiObjectOfANameToItsCentre) {
     EXPECT_EQ(UI::ScreenCentreOf("GasPedal"), std::nullopt);  // going at the end of the frame
 }
 
+// Pages of a scroller each with a button of the same name: a script's "ui:SelectButton" presses the
+// one on the page shown, not one hidden beside the window or off the screen.
+TEST(UiTargets, ThePageShownWinsOverHiddenOnesOfTheSameName) {
+    UiWorld ui;
+    GameObject& window = ui.Box("Window", {100, 100}, {400, 300});
+    window.AddComponent<RectMask2D>();
+    ui.Box("SelectButton", {-90, 10}, {100, 50}, &window);   // on the screen, left of the window
+    ui.Box("SelectButton", {150, 10}, {100, 50}, &window);   // inside
+    ui.Box("SelectButton", {1500, 10}, {100, 50});           // off the screen, outside the window
+    EXPECT_EQ(UI::ScreenCentreOf("SelectButton"), Vector2(300, 135));
+    window.GetComponent<RectMask2D>()->SetEnabled(false);
+    EXPECT_EQ(UI::ScreenCentreOf("SelectButton"), Vector2(60, 135));  // unmasked, the first one shows
+}
+
 }  // namespace
