@@ -119,6 +119,7 @@ void PagedScroller::ChangeCurrent(int page) {
 }
 
 void PagedScroller::Settle(int page, bool animate) {
+    if (!motion_.moving() && motion_.position() == static_cast<float>(page)) animate = false;  // there already
     if (animate)
         motion_.SnapTo(page, snapDuration);
     else

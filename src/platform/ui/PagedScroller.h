@@ -16,9 +16,12 @@ class RectTransform;
 // children of `content`, active or not, in sibling order; the scroller places each one over the
 // whole window, side by side, so they follow the window's size at once when the screen changes.
 //
-// A finger or the mouse drags the row (a drag that starts on a button inside lets that button go
-// unpressed); on release it eases, on real time, onto the nearest page, or one page on when the
-// release was a flick. The arrow keys and the game pad's d-pad or stick turn one page. Page
+// A finger or the mouse drags the row wherever a graphic under the window catches pointers (give
+// the window a clear Image to catch them between cards); a drag that starts on a button inside
+// lets that button go unpressed. On release the row eases, on real time, onto the nearest page,
+// or one page on when the release was a flick. The arrow keys and the game pad's d-pad or stick
+// turn one page. A removal or a move of pages (RemovePage, a page destroyed or reordered by other
+// code) keeps the page shown in view and reports the new number if it changed. Page
 // indicators are optional: the children of `pagination`, one per page, each with a Toggle that is
 // on for the current page; indicators past the last page are hidden, and tapping one goes to its
 // page.

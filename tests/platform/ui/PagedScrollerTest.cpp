@@ -228,7 +228,7 @@ TEST_F(PagedScrollerTest, GoToPageEasesOrJumps) {
     scroller->GoToPageImmediately(1);
     EXPECT_FLOAT_EQ(scroller->position(), 1.0f);
     EXPECT_EQ(notices, (Pages{3, 1}));
-    EXPECT_EQ(settled, (Pages{3, 1}));  // the second ease onto page 3 was cut short
+    EXPECT_EQ(settled, (Pages{3, 3, 1}));  // going where it rests settles at once
 
     Log::SetEcho(false);
     Log::Clear();
