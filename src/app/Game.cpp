@@ -221,6 +221,7 @@ bool Game::PumpWindowEvents() {
     bool quit = false;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) quit = true;
+        if (parts_->window && parts_->window->HandleEvent(event)) continue;  // full-screen keys, resizes
         if (parts_->sdlInput) parts_->sdlInput->HandleEvent(event);
     }
     return !quit;

@@ -19,6 +19,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/registry/ScrollerComponents.h"
 
 #include <map>
 
@@ -73,6 +74,7 @@ void RegisterUi() {
     r.Add<Toggle>("Toggle")
         .Property("interactable", &Toggle::SetInteractable)
         .Property("isOn", &Toggle::SetIsOnWithoutNotify)
+        .Field("graphic", &Toggle::graphic)
         .Custom("onValueChanged", [](Toggle& t, const json& j, const LoadContext& ctx) { BindScene(t.onValueChanged, j, ctx); });
     r.Add<PointerTrigger>("PointerTrigger")
         .Custom("onPointerDown", [](PointerTrigger& t, const json& j, const LoadContext& ctx) { BindScene(t.onPointerDown, j, ctx); })
@@ -182,6 +184,7 @@ void RegisterRender() {
 
 void RegisterPlatformComponents() {
     RegisterUi();
+    RegisterScrollerComponents();
     RegisterAudio();
     RegisterPhysics();
     RegisterRender();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "platform/core/World.h"
 #include "platform/render/BuiltinShaders.h"
@@ -17,6 +18,7 @@
 #include "platform/services/Resources.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -93,8 +95,9 @@ public:
     }
     ~Painter() { batch_.End(); }
 
-    void Visit(GameObject& o, Color tint, bool greyed) {
+    void Visit(GameObject& o, Color tint, bool greyed, const std::optional<Rect>& clip) {
         if (!o.activeSelf() || o.destroyPending()) return;
+        clip_ = clip;
         if (auto* s = o.GetComponent<Selectable>(); s && s->enabled()) {
             SelectionState state = s->currentState();
             tint = Multiply(tint, StateTint(state));
@@ -109,13 +112,33 @@ public:
                 else if (auto* text = dynamic_cast<Text*>(g)) DrawText(*text, *rt, c);
             }
         }
-        for (Transform* child : o.transform().children()) Visit(child->gameObject(), tint, greyed);
+        std::optional<Rect> inner = RectMask2D::ClipForChildren(o, clip);
+        if (inner && (inner->width <= 0 || inner->height <= 0)) return;  // nothing below shows
+        for (Transform* child : o.transform().children()) Visit(child->gameObject(), tint, greyed, inner);
     }
 
     int drawn() const { return drawn_; }
 
 private:
-    void Quad(const Texture& texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c) {
+    // False when the quad lies wholly outside the clip. Clipping cuts the texture coordinates in
+    // the same proportion, so a picture half outside its mask shows its inner half, unsquashed.
+    bool Quad(const Texture& texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c) {
+        if (clip_) {
+            auto cut = [](float& a0, float& a1, float& t0, float& t1, float lo, float hi) {
+                float length = a1 - a0;
+                if (length <= 0) return a0 >= lo && a0 <= hi;
+                float from = std::max(a0, lo), to = std::min(a1, hi);
+                if (to <= from) return false;
+                float s0 = (from - a0) / length, s1 = (to - a0) / length, d = t1 - t0;
+                t1 = t0 + d * s1;
+                t0 = t0 + d * s0;
+                a0 = from;
+                a1 = to;
+                return true;
+            };
+            if (!cut(x0, x1, u0, u1, clip_->x, clip_->max().x) || !cut(y0, y1, v0, v1, clip_->y, clip_->max().y))
+                return false;
+        }
         Vertex q[4];
         const float corners[4][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
         for (int i = 0; i < 4; ++i) {
@@ -124,20 +147,20 @@ private:
             PremultipliedBytes(c, q[i]);
         }
         batch_.Add(texture, q);
+        return true;
     }
 
     void DrawImage(const Image& image, const RectTransform& rt, Color c) {
         Rect r = rt.ScreenRect();
         if (image.sprite.empty()) {
-            Quad(*Texture::White(), r.x, r.y, r.x + r.width, r.y + r.height, 0, 0, 1, 1, c);
-            ++drawn_;
+            if (Quad(*Texture::White(), r.x, r.y, r.x + r.width, r.y + r.height, 0, 0, 1, 1, c)) ++drawn_;
             return;
         }
         auto sprite = SpriteAt(image.sprite);
         if (!sprite || !sprite->texture()) return;
         float u0, v0, u1, v1;
         sprite->TexCoords(u0, v0, u1, v1);
-        Quad(*sprite->texture(), r.x, r.y, r.x + r.width, r.y + r.height, u0, v0, u1, v1, c);
+        if (!Quad(*sprite->texture(), r.x, r.y, r.x + r.width, r.y + r.height, u0, v0, u1, v1, c)) return;
         keepAlive_.push_back(sprite);
         ++drawn_;
     }
@@ -153,12 +176,15 @@ private:
         Rect r = rt.ScreenRect();
         auto glyphs = LayOutText(*font, atlas, DecodeUtf8(text.text), {r.x, r.y, r.width, r.height}, pixelSize,
                                  Horizontal(text.alignment), Vertical(text.alignment));
-        for (const PlacedGlyph& g : glyphs) Quad(*atlas.texture, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, c);
+        bool shown = false;
+        for (const PlacedGlyph& g : glyphs) shown |= Quad(*atlas.texture, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, c);
+        if (!shown) return;
         keepAlive_.push_back(font);
         ++drawn_;
     }
 
     QuadBatch batch_;
+    std::optional<Rect> clip_;  // of the object being drawn
     int drawn_ = 0;
     std::vector<std::shared_ptr<void>> keepAlive_;  // what the batch points at until it is drawn
 };
@@ -181,7 +207,7 @@ int UiPainter::DrawWorld(World& world, RenderDevice& device, int width, int heig
     int drawn = 0;
     {
         Painter painter(device, program, width, height);
-        for (Canvas* c : canvases) painter.Visit(c->gameObject(), {1, 1, 1, 1}, false);
+        for (Canvas* c : canvases) painter.Visit(c->gameObject(), {1, 1, 1, 1}, false, std::nullopt);
         drawn = painter.drawn();
     }
     return drawn;

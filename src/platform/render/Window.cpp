@@ -19,6 +19,7 @@ struct Window::Impl {
     bool offscreen = false;
     bool videoStarted = false;
     std::string description;
+    std::set<SDL_Keycode> swallowed;  // shortcut keys whose release the game must not see either
 
     ~Impl() {
         device.reset();  // frees its GL objects while the context still lives
@@ -45,6 +46,15 @@ void StartVideo(bool offscreen) {
     if (choose) SDL_SetHint(SDL_HINT_VIDEODRIVER, before ? previous.c_str() : nullptr);
     if (failed) throw GraphicsError(std::string("Cannot open the video system: ") + SDL_GetError());
 }
+
+// F11, or Enter with an Alt key: the desktop's way to switch a game to and from full screen.
+bool IsFullScreenShortcut(const SDL_Keysym& key) {
+    bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
+    return key.sym == SDLK_F11 || (enter && (key.mod & KMOD_ALT));
+}
+
+// Small enough for any shape of window, large enough that a menu still has room for its buttons.
+constexpr int kMinimumSide = 240;
 
 }  // namespace
 
@@ -95,6 +105,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
                             std::string(driver ? driver : "none") + "'): " + error);
 
     SDL_GL_MakeCurrent(im.window, im.context);
+    if (!settings.offscreen) SDL_SetWindowMinimumSize(im.window, kMinimumSide, kMinimumSide);
     int version = epoxy_gl_version();
     bool desktop = epoxy_is_desktop_gl();
     if (version < 20 || (desktop && version < 30 && !epoxy_has_gl_extension("GL_ARB_framebuffer_object")))
@@ -137,6 +148,50 @@ int Window::height() const {
 }
 
 uint32_t Window::id() const { return SDL_GetWindowID(impl_->window); }
+
+void Window::KeepScreenInStep() {
+    if (!impl_->offscreen) Screen::SetSize(width(), height());
+}
+
+bool Window::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            if (!IsFullScreenShortcut(e.key.keysym)) return false;
+            impl_->swallowed.insert(e.key.keysym.sym);
+            if (!e.key.repeat) SetFullScreen(!fullScreen());
+            return true;
+        case SDL_KEYUP:
+            return impl_->swallowed.erase(e.key.keysym.sym) > 0;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID == id() &&
+                (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+                KeepScreenInStep();
+            return false;  // the input hears of focus changes too
+        default:
+            return false;
+    }
+}
+
+void Window::SetFullScreen(bool on) {
+    if (impl_->offscreen || on == fullScreen()) return;
+    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Write(std::string("Cannot switch full screen: ") + SDL_GetError());
+    KeepScreenInStep();
+}
+
+bool Window::fullScreen() const {
+    return !impl_->offscreen && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Window::Resize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    if (impl_->offscreen) {
+        Screen::SetSize(width, height);
+        return;
+    }
+    SDL_SetWindowSize(impl_->window, width, height);
+    KeepScreenInStep();
+}
 const std::string& Window::description() const { return impl_->description; }
 
 }  // namespace engine

@@ -1,11 +1,13 @@
 #include "platform/ui/EventSystem.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/input/InputState.h"
 #include "platform/ui/PointerHandlers.h"
@@ -43,6 +45,8 @@ void Send(GameObject& target, const char* what, Call call) {
     }
 }
 
+Ref<GameObject> RefTo(GameObject* o) { return o ? o->ref() : Ref<GameObject>{}; }
+
 GameObject* Topmost(Vector2 p) {
     auto hits = UI::RaycastAll(p);
     return hits.empty() ? nullptr : hits.front();
@@ -69,15 +73,15 @@ void EventSystem::Route(const PointerEvent& e) {
             GameObject* target = HandlerUpward<PointerDownHandler>(hit);
             if (!target) target = HandlerUpward<PointerClickHandler>(hit);
             Pointer& p = pointers_[e.pointerId];
-            p = Pointer{target ? target->ref() : Ref<GameObject>{}, e.position, e.position};
+            p = Pointer{RefTo(target), RefTo(HandlerUpward<DragHandler>(hit)), false, e.position, e.position};
             if (!target) return;
-            PointerEventData data{e.pointerId, e.position, e.position, target, hit};
+            PointerEventData data{e.pointerId, e.position, e.position, target, hit, {}, false};
             Send<PointerDownHandler>(*target, "OnPointerDown", [&](PointerDownHandler& h) { h.OnPointerDown(data); });
             return;
         }
         case PointerEventType::Move: {
             auto it = pointers_.find(e.pointerId);
-            if (it != pointers_.end()) it->second.position = e.position;
+            if (it != pointers_.end()) Move(it->second, e);
             return;
         }
         case PointerEventType::Up:
@@ -86,10 +90,15 @@ void EventSystem::Route(const PointerEvent& e) {
             if (it == pointers_.end()) return;
             Pointer p = it->second;
             pointers_.erase(it);
+            if (GameObject* drag = p.dragTarget.get(); p.dragging && drag && !drag->destroyPending()) {
+                PointerEventData data{e.pointerId, e.position, p.pressPosition, p.pressed.get(), Topmost(e.position),
+                                      e.position - p.position, true};
+                Send<DragHandler>(*drag, "OnEndDrag", [&](DragHandler& h) { h.OnEndDrag(data); });
+            }
             GameObject* target = p.pressed.get();
             if (!target || target->destroyPending()) return;
             GameObject* hit = Topmost(e.position);
-            PointerEventData data{e.pointerId, e.position, p.pressPosition, target, hit};
+            PointerEventData data{e.pointerId, e.position, p.pressPosition, target, hit, e.position - p.position, p.dragging};
             Send<PointerUpHandler>(*target, "OnPointerUp", [&](PointerUpHandler& h) { h.OnPointerUp(data); });
             // The up may have changed the UI; the click goes by what is under the pointer now.
             if (e.type == PointerEventType::Up && p.pressed.get() && HandlerUpward<PointerClickHandler>(Topmost(e.position)) == target)
@@ -97,6 +106,30 @@ void EventSystem::Route(const PointerEvent& e) {
             return;
         }
     }
+}
+
+void EventSystem::Move(Pointer& p, const PointerEvent& e) {
+    Vector2 delta = e.position - p.position;
+    p.position = e.position;
+    GameObject* drag = p.dragTarget.get();
+    if (!drag || drag->destroyPending()) return;
+    bool begins = !p.dragging;
+    if (begins) {
+        if ((e.position - p.pressPosition).magnitude() < DragThreshold()) return;
+        p.dragging = true;
+        // The swipe takes the pointer: a button it went down on is let go, and never clicked.
+        GameObject* pressed = p.pressed.get();
+        if (pressed && pressed != drag) {
+            p.pressed.reset();
+            PointerEventData up{e.pointerId, e.position, p.pressPosition, pressed, Topmost(e.position), delta, true};
+            if (!pressed->destroyPending())
+                Send<PointerUpHandler>(*pressed, "OnPointerUp", [&](PointerUpHandler& h) { h.OnPointerUp(up); });
+        }
+        if (!p.dragTarget.get() || drag->destroyPending()) return;  // the let-go button removed it
+    }
+    PointerEventData data{e.pointerId, e.position, p.pressPosition, p.pressed.get(), Topmost(e.position), delta, true};
+    if (begins) Send<DragHandler>(*drag, "OnBeginDrag", [&](DragHandler& h) { h.OnBeginDrag(data); });
+    Send<DragHandler>(*drag, "OnDrag", [&](DragHandler& h) { h.OnDrag(data); });
 }
 
 bool EventSystem::IsPointerOverUI(int pointerId) const {
@@ -108,6 +141,16 @@ bool EventSystem::IsPointerOverUI(int pointerId) const {
     else
         return false;
     return !UI::RaycastAll(position).empty();
+}
+
+bool EventSystem::IsDragging(int pointerId) const {
+    auto it = pointers_.find(pointerId);
+    return it != pointers_.end() && it->second.dragging;
+}
+
+float EventSystem::DragThreshold() {
+    float shorter = static_cast<float>(std::min(Screen::width(), Screen::height()));
+    return std::max(8.0f, 0.02f * shorter);
 }
 
 GameObject* EventSystem::pressedObject(int pointerId) const {

@@ -19,6 +19,10 @@ class GameObject;
 // up wherever the pointer is, then a click if the pointer is released over it (a cancelled
 // pointer clicks nothing). Events are taken in
 // the order they happened, so a tap shorter than a frame, or two of them, are all clicks.
+//
+// Drags: the first object from the hit upward with a DragHandler may take the pointer once it has
+// moved DragThreshold() pixels from where it went down; the press of any other element is then let
+// go without a click (see DragHandler).
 class EventSystem : public WorldSystem {
 public:
     void PollInput() override;    // lays the UI out, then routes this frame's pointer events
@@ -29,15 +33,24 @@ public:
     bool IsPointerOverUI(int pointerId) const;
     GameObject* pressedObject(int pointerId) const;  // the element holding this pointer's down
 
+    bool IsDragging(int pointerId) const;
+
     static std::vector<GameObject*> RaycastAll(Vector2 screenPoint);
+
+    // How far a pointer moves before it drags: 2% of the screen's shorter side, at least 8 pixels,
+    // so a child's slightly wobbly tap on a phone or a tablet still presses the button.
+    static float DragThreshold();
 
 private:
     struct Pointer {
         Ref<GameObject> pressed;
+        Ref<GameObject> dragTarget;  // may take this pointer as a drag
+        bool dragging = false;
         Vector2 pressPosition;
         Vector2 position;
     };
     void Route(const PointerEvent& event);
+    void Move(Pointer& p, const PointerEvent& event);
 
     std::map<int, Pointer> pointers_;  // pointers that are down
 };

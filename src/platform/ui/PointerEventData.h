@@ -13,6 +13,8 @@ struct PointerEventData {
     Vector2 pressPosition;
     GameObject* pressed = nullptr;  // the element that received this pointer's down
     GameObject* hit = nullptr;      // the topmost UI object under the pointer at this event
+    Vector2 delta;                  // moved since this pointer's previous event
+    bool dragging = false;          // a drag of this pointer has begun
 };
 
 }  // namespace engine

@@ -27,4 +27,18 @@ public:
     virtual void OnPointerClick(const PointerEventData& data) = 0;
 };
 
+// A control that can be dragged (the paged scroller). The drag goes to the first object with this
+// handler from the one hit at the down upward; it begins once the pointer has moved further than
+// EventSystem::DragThreshold() from where it went down. When it begins, a press that the down gave
+// to another element (a button on a page) is let go without a click, so a swipe that starts on a
+// button does not press it. The drag then hears every move, and its end at the pointer's up or
+// cancel, wherever the pointer is.
+class DragHandler {
+public:
+    virtual ~DragHandler() = default;
+    virtual void OnBeginDrag(const PointerEventData& data) = 0;
+    virtual void OnDrag(const PointerEventData& data) = 0;
+    virtual void OnEndDrag(const PointerEventData& data) = 0;
+};
+
 }  // namespace engine

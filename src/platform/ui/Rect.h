@@ -15,4 +15,11 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
+// The part that two rects share; of no size (width or height 0) when they do not meet.
+constexpr Rect Intersection(const Rect& a, const Rect& b) {
+    float x0 = a.x > b.x ? a.x : b.x, y0 = a.y > b.y ? a.y : b.y;
+    float x1 = a.max().x < b.max().x ? a.max().x : b.max().x, y1 = a.max().y < b.max().y ? a.max().y : b.max().y;
+    return {x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
+}
+
 }  // namespace engine

@@ -4,8 +4,17 @@ namespace engine {
 
 void Toggle::SetIsOn(bool on) {
     if (on == isOn_) return;
-    isOn_ = on;
+    SetIsOnWithoutNotify(on);
     onValueChanged.Invoke(on);
+}
+
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    isOn_ = on;
+    ShowState();
+}
+
+void Toggle::ShowState() {
+    if (Graphic* g = graphic.get(); g && g->enabled() != isOn_) g->SetEnabled(isOn_);
 }
 
 }  // namespace engine

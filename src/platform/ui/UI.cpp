@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine {
@@ -23,11 +24,14 @@ bool CatchesPointer(const GameObject& o, Vector2 p) {
     return false;
 }
 
-// Visits in drawing order: parent before children, earlier siblings first.
-void CollectInDrawOrder(GameObject& o, Vector2 p, std::vector<GameObject*>& out) {
+// Visits in drawing order: parent before children, earlier siblings first. Under a mask only the
+// part inside the mask's rect is hit.
+void CollectInDrawOrder(GameObject& o, Vector2 p, const std::optional<Rect>& clip, std::vector<GameObject*>& out) {
     if (!o.activeSelf() || o.destroyPending()) return;
-    if (CatchesPointer(o, p)) out.push_back(&o);
-    for (Transform* child : o.transform().children()) CollectInDrawOrder(child->gameObject(), p, out);
+    if ((!clip || clip->Contains(p)) && CatchesPointer(o, p)) out.push_back(&o);
+    std::optional<Rect> inner = RectMask2D::ClipForChildren(o, clip);
+    if (inner && !inner->Contains(p)) return;  // nothing below can be hit
+    for (Transform* child : o.transform().children()) CollectInDrawOrder(child->gameObject(), p, inner, out);
 }
 
 }  // namespace
@@ -40,18 +44,36 @@ std::vector<GameObject*> UI::RaycastAll(Vector2 screenPoint) {
     for (Canvas* c : world->FindObjectsOfType<Canvas>())
         if (c->enabled() && IsRootCanvas(*c)) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : canvases) CollectInDrawOrder(c->gameObject(), screenPoint, hits);
+    for (Canvas* c : canvases) CollectInDrawOrder(c->gameObject(), screenPoint, std::nullopt, hits);
     std::reverse(hits.begin(), hits.end());
     return hits;
 }
 
+namespace {
+
+// Its centre is on the screen and inside every mask above it: a finger can reach it.
+bool Reachable(const GameObject& o) {
+    Vector2 centre = o.GetComponent<RectTransform>()->ScreenCentre();
+    if (!UiSpace::FullScreen().ScreenRect().Contains(centre)) return false;
+    for (const Transform* t = o.transform().parent(); t; t = t->parent()) {
+        auto clip = RectMask2D::ClipForChildren(t->gameObject(), std::nullopt);
+        if (clip && !clip->Contains(centre)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 GameObject* UI::FindActive(const std::string& name) {
     World* world = World::current();
     if (!world) return nullptr;
-    for (const auto& o : world->objects())
-        if (o->name() == name && !o->destroyPending() && o->activeInHierarchy() && o->GetComponent<RectTransform>())
-            return o.get();
-    return nullptr;
+    GameObject* first = nullptr;
+    for (const auto& o : world->objects()) {
+        if (o->name() != name || o->destroyPending() || !o->activeInHierarchy() || !o->GetComponent<RectTransform>()) continue;
+        if (Reachable(*o)) return o.get();
+        if (!first) first = o.get();
+    }
+    return first;
 }
 
 std::optional<Vector2> UI::ScreenCentreOf(const std::string& name) {

@@ -15,10 +15,12 @@ class UI {
 public:
     // Every object under a screen point with an active, enabled graphic that is a raycast target,
     // topmost first: canvases by sortingOrder (higher first), inside a canvas later siblings and
-    // deeper children first (they are drawn over earlier ones). Only UI under an active canvas is hit.
+    // deeper children first (they are drawn over earlier ones). Only UI under an active canvas is hit,
+    // and under a RectMask2D only inside the mask's rect.
     static std::vector<GameObject*> RaycastAll(Vector2 screenPoint);
 
-    // The first active object of that name that has a rect transform.
+    // The active object of that name that has a rect transform, the first whose centre a finger can
+    // reach (on the screen, inside its masks: the page shown of a scroller) or else the first.
     static GameObject* FindActive(const std::string& name);
     // Its screen-rect centre: the resolver that scripted input uses for "ui:NAME".
     static std::optional<Vector2> ScreenCentreOf(const std::string& name);

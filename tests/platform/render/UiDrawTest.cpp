@@ -2,9 +2,11 @@
 
 #include "RenderFixture.h"
 #include "platform/render/RenderAssets.h"
+#include "platform/services/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -126,6 +128,51 @@ TEST_F(UiDrawTest, ControlsLookPressedAndGreyedWhenNotInteractable) {
         EXPECT_LT(spread(greyedLabel), spread(normalLabel) * 0.5f) << Describe(greyedLabel);
         world.DestroyImmediate(o);
     }
+}
+
+// The paged scroller's window: what lies under a mask shows only inside it, masks inside masks
+// show their overlap, and a picture cut by the edge shows its inner part unsquashed.
+TEST_F(UiDrawTest, AMaskShowsItsChildrenOnlyInsideItsRect) {
+    auto& window = Box(40, 20, 60, 60);
+    window.AddComponent<RectMask2D>();
+    auto& row = Box(-60, -60, 120, 120, &window.transform());  // from -20 to 100 across the screen
+    Plain(row, kRed);
+    auto& outside = Box(60, 0, 10, 10, &window.transform());  // wholly beside the window
+    Plain(outside, kGreen);
+    world.Frame(1 / 60.f);
+    EXPECT_TRUE(Near(Pixel(41, 21), kRed));
+    EXPECT_TRUE(Near(Pixel(98, 78), kRed));
+    EXPECT_TRUE(Near(Pixel(38, 50), kSky));
+    EXPECT_TRUE(Near(Pixel(102, 50), kSky));
+    EXPECT_TRUE(Near(Pixel(70, 82), kSky));
+    EXPECT_EQ(renderer->stats().uiElements, 1) << "the picture beside the window is not drawn at all";
+
+    auto& inner = Box(-50, -20, 40, 40, &window.transform());  // 20..60 across, half out of the window
+    inner.AddComponent<RectMask2D>();
+    Plain(Box(-50, -50, 200, 200, &inner.transform()), kGreen);
+    world.Frame(1 / 60.f);
+    EXPECT_TRUE(Near(Pixel(45, 45), kGreen));
+    EXPECT_TRUE(Near(Pixel(65, 45), kRed));
+    EXPECT_TRUE(Near(Pixel(30, 45), kSky));
+
+    world.DestroyImmediate(inner);
+    world.DestroyImmediate(outside);
+    // Left half red, right half green; 80 wide from x = 0 under a window from 40: the green half.
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) px.insert(px.end(), {uint8_t(x < 4 ? 255 : 0), uint8_t(x < 4 ? 0 : 255), 0, 255});
+    auto halves = Sprite::Create(Texture::FromPixels(8, 4, px), {0.5f, 0.5f}, 1);
+    Resources::SetLoader<Sprite>([halves](const std::string& path) { return path == "test/halves" ? halves : nullptr; });
+    auto& picture = *row.GetComponent<Image>();
+    picture.sprite = "test/halves";
+    picture.color = {1, 1, 1, 1};
+    row.GetComponent<RectTransform>()->anchoredPosition = {-70, -30};
+    row.GetComponent<RectTransform>()->sizeDelta = {80, 60};
+    world.Frame(1 / 60.f);
+    RenderAssets::InstallLoaders();
+    EXPECT_TRUE(Near(Pixel(50, 50), kGreen)) << Describe(Pixel(50, 50));
+    EXPECT_TRUE(Near(Pixel(76, 50), kGreen)) << Describe(Pixel(76, 50));
+    EXPECT_TRUE(Near(Pixel(30, 50), kSky));
 }
 
 class UiTextTest : public UiDrawTest {

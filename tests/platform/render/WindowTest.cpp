@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
 
 #include "RenderFixture.h"
@@ -53,6 +55,65 @@ TEST(WindowTest, OffscreenPictureFollowsTheScreenSize) {
     EXPECT_EQ(window->width(), 195);
     EXPECT_TRUE(renderer.ReadPixels(194, 89, 1, 1, px));
     EXPECT_TRUE(Near(renderer.ReadPixel(194, 89), {1, 0, 0, 1}));
+}
+
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.type = type;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+// A real window (on the display-less driver, which keeps SDL's window rules): the shortcut keys
+// switch full screen and are not passed on, and Screen takes every new size at once.
+TEST(WindowTest, F11AndAltEnterSwitchFullScreenAndScreenFollowsAtOnce) {
+    UseOffscreenVideo();
+    WindowSettings settings;
+    settings.width = 1280;
+    settings.height = 720;
+    auto window = Window::Open(settings);
+    ASSERT_FALSE(window->fullScreen());
+    EXPECT_EQ(Screen::width(), 1280);
+
+    EXPECT_TRUE(window->HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_F11)));
+    EXPECT_TRUE(window->fullScreen());
+    EXPECT_EQ(Screen::width(), window->width());
+    EXPECT_EQ(Screen::height(), window->height());
+    EXPECT_TRUE(window->HandleEvent(KeyEvent(SDL_KEYUP, SDLK_F11)));
+
+    EXPECT_TRUE(window->HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT)));
+    EXPECT_FALSE(window->fullScreen());
+    EXPECT_TRUE(window->HandleEvent(KeyEvent(SDL_KEYUP, SDLK_RETURN)));  // Alt may be let go first
+    // Enter alone, and other keys, are the game's.
+    EXPECT_FALSE(window->HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_RETURN)));
+    EXPECT_FALSE(window->HandleEvent(KeyEvent(SDL_KEYUP, SDLK_RETURN)));
+    EXPECT_FALSE(window->HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_LEFT)));
+    EXPECT_FALSE(window->fullScreen());
+
+    // Any shape: a portrait-ish window, then one resized by the player (the size event).
+    window->Resize(720, 1000);
+    EXPECT_EQ(Screen::width(), 720);
+    EXPECT_EQ(Screen::height(), 1000);
+    SDL_SetWindowSize(SDL_GetWindowFromID(window->id()), 1050, 450);
+    Screen::SetSize(1, 1);  // stale until the event comes
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) window->HandleEvent(e);
+    EXPECT_EQ(Screen::width(), 1050);
+    EXPECT_EQ(Screen::height(), 450);
+}
+
+TEST(WindowTest, OffscreenThereIsNoFullScreenAndResizeSetsThePicture) {
+    UseOffscreenVideo();
+    WindowSettings settings;
+    settings.offscreen = true;
+    auto window = Window::Open(settings);
+    EXPECT_TRUE(window->HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_F11)));
+    EXPECT_FALSE(window->fullScreen());
+    window->Resize(1024, 768);
+    EXPECT_EQ(window->width(), 1024);
+    EXPECT_EQ(Screen::height(), 768);
 }
 
 }  // namespace

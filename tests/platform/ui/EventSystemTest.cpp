@@ -189,6 +189,80 @@ TEST(ToggleTest, ATapFlipsItAndReportsTheNewValue) {
     ui.Tap({50, 50});
     EXPECT_FALSE(t.isOn());
     EXPECT_EQ(values, (std::vector<bool>{false, true, false}));
+
+    // Its dot is shown only while it is on, however it was switched.
+    Image& dot = *ui.Box("Dot", {10, 10}, {20, 20}, &t.gameObject()).GetComponent<Image>();
+    t.graphic = dot.ref<Graphic>();
+    t.SetIsOnWithoutNotify(true);
+    EXPECT_TRUE(dot.enabled());
+    t.SetIsOn(false);
+    EXPECT_FALSE(dot.enabled());
+}
+
+// A panel that can be dragged, with a button on it.
+struct DragRecorder : Component, DragHandler {
+    std::vector<std::string> calls;
+    PointerEventData last;
+    void OnBeginDrag(const PointerEventData& d) override { Record("begin", d); }
+    void OnDrag(const PointerEventData& d) override { Record("drag", d); }
+    void OnEndDrag(const PointerEventData& d) override { Record("end", d); }
+    void Record(const char* what, const PointerEventData& d) {
+        calls.push_back(what);
+        last = d;
+    }
+};
+
+class DragTest : public ::testing::Test {
+protected:
+    DragTest() {
+        GameObject& panel = ui.Box("Panel", {100, 100}, {800, 400});
+        drag = &panel.AddComponent<DragRecorder>();
+        button = &ui.Box("Button", {100, 100}, {200, 100}, &panel).AddComponent<Button>();
+        button->onClick.AddListener([this] { ++clicks; });
+    }
+    static constexpr Vector2 kOn{300, 250};
+    UiWorld ui;
+    DragRecorder* drag = nullptr;
+    Button* button = nullptr;
+    int clicks = 0;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(DragTest, PastTheThresholdTheDragTakesThePointerFromTheButton) {
+    float threshold = EventSystem::DragThreshold();
+    EXPECT_FLOAT_EQ(threshold, 14.4f);  // 2% of 720
+    ui.Frame([](InputState& s) { s.FingerDown(1, kOn); });
+    ui.Frame([=](InputState& s) { s.FingerMove(1, {kOn.x + threshold - 1, kOn.y}); });
+    EXPECT_TRUE(drag->calls.empty());
+    EXPECT_TRUE(button->isPressed());
+    ui.Frame([=](InputState& s) { s.FingerMove(1, {kOn.x - threshold - 1, kOn.y}); });
+    EXPECT_EQ(drag->calls, (Calls{"begin", "drag"}));
+    EXPECT_EQ(drag->last.pressPosition, kOn);
+    EXPECT_NEAR(drag->last.delta.x, -2 * threshold, 1e-3);
+    EXPECT_TRUE(ui.events.IsDragging(0));
+    EXPECT_FALSE(button->isPressed());
+    EXPECT_EQ(ui.events.pressedObject(0), nullptr);
+    ui.Frame([=](InputState& s) { s.FingerMove(1, kOn); });
+    ui.Frame([=](InputState& s) { s.FingerUp(1, kOn); });
+    EXPECT_EQ(drag->calls, (Calls{"begin", "drag", "drag", "end"}));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(ui.events.IsDragging(0));
+}
+
+TEST_F(DragTest, ADragEndsWhenThePointerIsCancelledOrItsTargetGoes) {
+    ui.Frame([](InputState& s) { s.FingerDown(1, kOn); });
+    ui.Frame([](InputState& s) { s.FingerMove(1, {kOn.x + 100, kOn.y}); });
+    ui.Frame([](InputState& s) { s.ReleaseAll(); });  // the window lost focus
+    EXPECT_EQ(drag->calls, (Calls{"begin", "drag", "end"}));
+
+    drag->calls.clear();
+    ui.Frame([](InputState& s) { s.FingerDown(1, kOn); });
+    ui.Frame([](InputState& s) { s.FingerMove(1, {kOn.x + 100, kOn.y}); });
+    ui.world.Destroy(drag->gameObject());
+    ui.Frame([](InputState& s) { s.FingerMove(1, {kOn.x + 200, kOn.y}); });
+    ui.Frame([](InputState& s) { s.FingerUp(1, kOn); });
+    EXPECT_EQ(clicks, 0);
 }
 
 // The level's pedals: triggers that act on down and up.
@@ -211,8 +285,6 @@ protected:
     PointerTrigger* jump = nullptr;
     std::vector<std::string> calls;
 };
-
-using Calls = std::vector<std::string>;
 
 TEST_F(PedalTest, GasStaysHeldWhileAnotherFingerTapsJump) {
     ui.Frame([](InputState& s) { s.FingerDown(1, kGas); });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiWorld.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
 
@@ -65,6 +66,26 @@ TEST(Raycast, OnlyLiveGraphicsThatAreTargetsCatchPointers) {
     EXPECT_EQ(NamesAt({50, 50}), (Names{"Label", "Shown"}));
 }
 
+// Balloons stacked under a finger over a panel: every one of them is hit, the topmost first, and
+// what a mask hides is not hit at all.
+TEST(Raycast, EveryObjectUnderThePointIsHitAndMasksCutWhatIsHidden) {
+    UiWorld ui;
+    GameObject& panel = ui.Box("Panel", {0, 0}, {1280, 720});
+    for (const char* name : {"Balloon1", "Balloon2", "Balloon3"}) ui.Box(name, {200, 200}, {100, 100}, &panel);
+    EXPECT_EQ(NamesAt({250, 250}), (Names{"Balloon3", "Balloon2", "Balloon1", "Panel"}));
+
+    GameObject& window = ui.Box("Window", {600, 100}, {200, 200});
+    window.AddComponent<RectMask2D>();
+    GameObject& row = ui.Box("Row", {-300, 0}, {800, 200}, &window);  // 300..1100 on screen
+    ui.Box("Inside", {350, 50}, {50, 50}, &row);                        // 650..700
+    ui.Box("Beside", {50, 50}, {50, 50}, &row);                         // 350..400: outside the window
+    EXPECT_EQ(NamesAt({660, 160}), (Names{"Inside", "Row", "Window", "Panel"}));
+    EXPECT_EQ(NamesAt({360, 160}), Names{"Panel"});
+    EXPECT_EQ(NamesAt({900, 150}), Names{"Panel"});
+    window.GetComponent<RectMask2D>()->SetEnabled(false);
+    EXPECT_EQ(NamesAt({360, 160}), (Names{"Beside", "Row", "Panel"}));
+}
+
 TEST(UiTargets, ResolveTheActiveUiObjectOfANameToItsCentre) {
     UiWorld ui;
     ui.world.CreateGameObject("GasPedal");  // not UI: skipped
@@ -75,6 +96,20 @@ TEST(UiTargets, ResolveTheActiveUiObjectOfANameToItsCentre) {
     EXPECT_EQ(UI::ScreenCentreOf("JumpButton"), std::nullopt);
     ui.world.Destroy(*UI::FindActive("GasPedal"));
     EXPECT_EQ(UI::ScreenCentreOf("GasPedal"), std::nullopt);  // going at the end of the frame
+}
+
+// Pages of a scroller each with a button of the same name: a script's "ui:SelectButton" presses the
+// one on the page shown, not one hidden beside the window or off the screen.
+TEST(UiTargets, ThePageShownWinsOverHiddenOnesOfTheSameName) {
+    UiWorld ui;
+    GameObject& window = ui.Box("Window", {100, 100}, {400, 300});
+    window.AddComponent<RectMask2D>();
+    ui.Box("SelectButton", {-90, 10}, {100, 50}, &window);   // on the screen, left of the window
+    ui.Box("SelectButton", {150, 10}, {100, 50}, &window);   // inside
+    ui.Box("SelectButton", {1500, 10}, {100, 50});           // off the screen, outside the window
+    EXPECT_EQ(UI::ScreenCentreOf("SelectButton"), Vector2(300, 135));
+    window.GetComponent<RectMask2D>()->SetEnabled(false);
+    EXPECT_EQ(UI::ScreenCentreOf("SelectButton"), Vector2(60, 135));  // unmasked, the first one shows
 }
 
 }  // namespace
