@@ -1,6 +1,7 @@
 #include "platform/render/UiPainter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "platform/core/World.h"
@@ -81,6 +82,22 @@ TextVertical Vertical(TextAnchor a) {
     }
 }
 
+// Turning in screen pixels: the layout has no rotation, so a turned object (a prize wheel) and
+// everything inside it are turned at drawing time about the object's pivot. Hit tests stay upright.
+struct Turn {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + b y + tx, y' = c x + d y + ty
+    bool identity = true;
+    Vector2 Apply(Vector2 p) const { return identity ? p : Vector2{a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
+    // This turn after turning by `degrees` about `pivot`.
+    Turn About(Vector2 pivot, float degrees) const {
+        float r = degrees * Mathf::Deg2Rad, cs = std::cos(r), sn = std::sin(r);
+        Turn local{cs, -sn, sn, cs, pivot.x - cs * pivot.x + sn * pivot.y, pivot.y - sn * pivot.x - cs * pivot.y, false};
+        if (identity) return local;
+        return {a * local.a + b * local.c, a * local.b + b * local.d, c * local.a + d * local.c, c * local.b + d * local.d,
+                a * local.tx + b * local.ty + tx, c * local.tx + d * local.ty + ty, false};
+    }
+};
+
 class Painter {
 public:
     Painter(RenderDevice& device, DeviceProgram* program, int width, int height) {
@@ -93,7 +110,7 @@ public:
     }
     ~Painter() { batch_.End(); }
 
-    void Visit(GameObject& o, Color tint, bool greyed) {
+    void Visit(GameObject& o, Color tint, bool greyed, Turn turn = {}) {
         if (!o.activeSelf() || o.destroyPending()) return;
         if (auto* s = o.GetComponent<Selectable>(); s && s->enabled()) {
             SelectionState state = s->currentState();
@@ -101,6 +118,8 @@ public:
             greyed = greyed || state == SelectionState::Disabled;
         }
         if (auto* rt = o.GetComponent<RectTransform>(); rt || o.GetComponent<Canvas>()) {
+            if (float degrees = o.transform().localRotation(); rt && degrees != 0) turn = turn.About(rt->space().origin, degrees);
+            turn_ = turn;
             for (Graphic* g : o.GetComponents<Graphic>()) {
                 if (!g->enabled() || g->destroyPending() || !rt) continue;
                 Color c = Multiply(g->color, tint);
@@ -109,7 +128,7 @@ public:
                 else if (auto* text = dynamic_cast<Text*>(g)) DrawText(*text, *rt, c);
             }
         }
-        for (Transform* child : o.transform().children()) Visit(child->gameObject(), tint, greyed);
+        for (Transform* child : o.transform().children()) Visit(child->gameObject(), tint, greyed, turn);
     }
 
     int drawn() const { return drawn_; }
@@ -119,7 +138,8 @@ private:
         Vertex q[4];
         const float corners[4][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
         for (int i = 0; i < 4; ++i) {
-            q[i].x = corners[i][0], q[i].y = corners[i][1], q[i].z = 0;
+            Vector2 p = turn_.Apply({corners[i][0], corners[i][1]});
+            q[i].x = p.x, q[i].y = p.y, q[i].z = 0;
             q[i].u = corners[i][2], q[i].v = corners[i][3];
             PremultipliedBytes(c, q[i]);
         }
@@ -159,6 +179,7 @@ private:
     }
 
     QuadBatch batch_;
+    Turn turn_;  // of the object being drawn
     int drawn_ = 0;
     std::vector<std::shared_ptr<void>> keepAlive_;  // what the batch points at until it is drawn
 };
