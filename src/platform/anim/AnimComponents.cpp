@@ -58,7 +58,7 @@ void ReadController(Animator& animator, const json& j, const LoadContext& ctx) {
         }
         if (!controller) ctx.Fail("no animator controller " + path + " (content/animations/" + path + ".json)");
     } else if (j.is_object()) {
-        controller = AnimatorController::FromJson(j, ctx.file + " (" + ctx.object + ")", ctx);
+        controller = AnimatorController::FromJson(j, "", ctx);  // its errors already name the file
     } else {
         ctx.Fail("expected a controller's path under animations/, or the controller itself");
     }

@@ -22,8 +22,8 @@ const std::string kNoState;
 void Animator::Unknown(const std::string& what, const std::string& name) const {
     std::string key = what + " " + name;
     if (!warned_.insert(key).second) return;
-    Log::Write("Animator on '" + gameObject().name() + "'" + (controller_ ? " (" + controller_->label + ")" : "") +
-               " has no " + key);
+    std::string source = controller_ && !controller_->label.empty() ? " (" + controller_->label + ")" : "";
+    Log::Write("Animator on '" + gameObject().name() + "'" + source + " has no " + key);
 }
 
 const std::string& Animator::currentState() const {
@@ -152,6 +152,7 @@ void Animator::Step(float dt) {
         if (!FireEventsUpTo(length)) break;
         left = s.speed > 0 ? (target - length) / s.speed : 0;
         time_ = length;
+        ApplyPose();  // its last pose is shown before whatever follows
         if (transitions < kMaxTransitionsPerStep && TryTransitions(true)) {
             ++transitions;
             continue;

@@ -28,11 +28,11 @@ const char* PropertyName(AnimatedProperty p) {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller, const LoadContext* ctx) {
     LoadContext fallback;
-    fallback.file = controller ? controller->label : "animator";
+    fallback.file = controller && !controller->label.empty() ? controller->label : "animator controller";
     const LoadContext& where = ctx ? *ctx : fallback;
-    auto fail = [&](const std::string& at, const std::string& what) {
-        where.Fail((ctx && controller ? controller->label + ", " : std::string{}) + at + ": " + what);
-    };
+    // Said with the file the controller came from, when it is not the file being loaded.
+    std::string source = ctx && controller && !controller->label.empty() ? controller->label + ", " : "";
+    auto fail = [&](const std::string& at, const std::string& what) { where.Fail(source + at + ": " + what); };
     GameObject& self = gameObject();
     // Paths are read from this object: "" or "." is itself, "Bone/Shine" a descendant, and
     // "/Canvas/Panel" an object of the file being loaded (only while it loads).
@@ -77,8 +77,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
                     b.events.push_back(ReadBindings(nlohmann::json::array({s.clip.events[i].binding}), events).front());
                 } catch (const ContentError& e) {
                     // Said again with the place in the animation, which the binding reader cannot know.
-                    throw ContentError(std::string(e.what()) + " (" + (controller ? controller->label + ", " : "") +
-                                       "state '" + s.name + "', event " + std::to_string(i) + ")");
+                    throw ContentError(std::string(e.what()) + " (" + source + "state '" + s.name + "', event " +
+                                       std::to_string(i) + ")");
                 }
             }
             bound.push_back(std::move(b));

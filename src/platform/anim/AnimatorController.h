@@ -39,7 +39,7 @@ struct AnimatorState {
 // The states, parameters and transitions of an animator: content data, shared by every animator
 // that names it and bound to each one's own objects (see content/animations/README.md).
 struct AnimatorController {
-    std::string label;  // the file it came from, for messages
+    std::string label;  // the file it came from, for messages; empty when inline in a scene
     std::map<std::string, bool> bools;  // with their starting values
     std::set<std::string> triggers;
     std::vector<AnimatorState> states;
