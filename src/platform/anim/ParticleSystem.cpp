@@ -227,17 +227,20 @@ void ParticleSystem::AppendQuads(std::vector<Vertex>& out) const {
     for (const Particle& p : particles_) {
         float life = p.age / p.lifetime;
         float size = p.size * sizeOverLifetime.Evaluate(life, 1.0f);
-        Color c = Multiply(p.color, colorOverLifetime.Evaluate(life, kWhite));
-        float r = p.rotation * Mathf::Deg2Rad, cs = std::cos(r), sn = std::sin(r);
+        Vertex v;
+        PremultipliedBytes(Multiply(p.color, colorOverLifetime.Evaluate(life, kWhite)), v);
+        float cs = 1, sn = 0;
+        if (p.rotation != 0) {
+            float r = p.rotation * Mathf::Deg2Rad;
+            cs = std::cos(r), sn = std::sin(r);
+        }
         float hx = 0.5f * size * shapeOf.x, hy = 0.5f * size * shapeOf.y;
         for (int i = 0; i < 4; ++i) {
             float x = sx[i] * hx, y = sy[i] * hy;
             Vector2 at{p.position.x + x * cs - y * sn, p.position.y + x * sn + y * cs};
             Vector3 w = local ? origin + ax * at.x + ay * at.y : Vector3{at.x, at.y, p.z};
-            Vertex v;
             v.x = w.x, v.y = w.y, v.z = w.z;
             v.u = uv[i][0], v.v = uv[i][1];
-            PremultipliedBytes(c, v);
             out.push_back(v);
         }
     }
