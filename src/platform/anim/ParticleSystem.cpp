@@ -20,7 +20,7 @@ constexpr Color kWhite{1, 1, 1, 1};
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 }  // namespace
 
-void ParticleSystem::Awake() { random_.Seed(randomSeed ? randomSeed : Random::NextBits()); }
+void ParticleSystem::Awake() { random_.Seed(randomSeed ? randomSeed : Random::SeedForStream()); }
 
 void ParticleSystem::OnEnable() {
     if (playOnAwake && autoPlayPending_) Play();

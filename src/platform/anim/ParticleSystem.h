@@ -18,7 +18,8 @@ enum class SimulationSpace {
 
 // A particle emitter: bursts and a steady stream of small pictures that fly, fall, turn, grow
 // and fade over their lives, drawn as one batch. It runs on game time (at time scale 0 it stands
-// still) and draws from its own random stream, seeded from the game's, so a seeded run repeats.
+// still) and draws from its own random stream (Random::SeedForStream), so a seeded run repeats
+// and emitters never change the game's own draws.
 //
 // Mirroring: a negative x scale on the emitter (or above it), or flipX, mirrors where particles
 // are born and which way they fly.
@@ -46,7 +47,7 @@ public:
     SimulationSpace simulationSpace = SimulationSpace::Local;
     int maxParticles = 1000;                       // births wait while this many live
     bool flipX = false;
-    uint32_t randomSeed = 0;                       // 0: seeded from the game's random draws;
+    uint32_t randomSeed = 0;                       // 0: seeded through the game's seed;
                                                    // else the same pattern at every Play
 
     // Starts a cycle from its beginning; one that is playing goes on.

@@ -147,9 +147,10 @@ TEST_F(ParticleSystemTest, APauseFreezesEveryParticleAndEveryBirth) {
 }
 
 TEST_F(ParticleSystemTest, ASeededGameRepeatsItsParticlesAndTheirDrawsLeaveTheGamesAlone) {
-    auto run = [&](uint64_t seed, float rate) {
+    auto run = [&](uint64_t seed, float rate, int others = 0) {
         Random::InitState(seed);
         World w;
+        for (int i = 0; i < others; ++i) w.CreateGameObject("Lantern").AddComponent<ParticleSystem>();
         auto& p = w.CreateGameObject("Spray").AddComponent<ParticleSystem>();
         p.rateOverTime = rate;
         p.startSpeed = {1, 4};
@@ -164,8 +165,11 @@ TEST_F(ParticleSystemTest, ASeededGameRepeatsItsParticlesAndTheirDrawsLeaveTheGa
     auto a = run(7, 30), b = run(7, 30), c = run(8, 30);
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
-    // However many particles an emitter makes, the game's own sequence goes on the same.
-    EXPECT_EQ(run(7, 30).back(), run(7, 300).back());
+    // However many emitters there are and whatever they make, the game's own sequence goes on the same.
+    EXPECT_EQ(run(7, 30).back(), run(7, 300, 3).back());
+    float afterEmitters = run(7, 30).back();
+    Random::InitState(7);
+    EXPECT_EQ(afterEmitters, static_cast<float>(Random::NextBits() >> 8));  // none at all
 }
 
 TEST_F(ParticleSystemTest, NegativeScaleOrFlipMirrorsBirthPlacesAndFlight) {
