@@ -175,7 +175,7 @@ void Renderer::DrawSprites(Camera& camera, RenderTexture& target) {
 
 void Renderer::DrawUi() {
     device_.BindTarget(frame_->Target(device_), frame_->width(), frame_->height());
-    stats_.uiElements = UiPainter::DrawWorld(world_, device_, frame_->width(), frame_->height());
+    stats_.uiElements = UiPainter::DrawWorld(world_, device_, frame_->width(), frame_->height(), &uiShown_);
 }
 
 void Renderer::Present() {

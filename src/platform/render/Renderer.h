@@ -68,6 +68,9 @@ private:
     FrameStats stats_;
     uint64_t frames_ = 0;
     std::vector<Vertex> batchCorners_;  // reused by every batched emitter of a frame
+    // The UI's pictures and fonts of the last frame: held, they count as in use when unused
+    // resources are released (UI images name their pictures by path and hold none themselves).
+    std::vector<std::shared_ptr<void>> uiShown_;
 };
 
 }  // namespace engine

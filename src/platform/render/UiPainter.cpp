@@ -100,7 +100,8 @@ struct Turn {
 
 class Painter {
 public:
-    Painter(RenderDevice& device, DeviceProgram* program, int width, int height) {
+    Painter(RenderDevice& device, DeviceProgram* program, int width, int height, std::vector<std::shared_ptr<void>>& used)
+        : keepAlive_(used) {
         Matrix4 m;  // screen pixels, origin bottom-left, to clip space
         m.at(0, 0) = 2.0f / static_cast<float>(width);
         m.at(1, 1) = 2.0f / static_cast<float>(height);
@@ -181,7 +182,7 @@ private:
     QuadBatch batch_;
     Turn turn_;  // of the object being drawn
     int drawn_ = 0;
-    std::vector<std::shared_ptr<void>> keepAlive_;  // what the batch points at until it is drawn
+    std::vector<std::shared_ptr<void>>& keepAlive_;  // what the batch points at until it is drawn
 };
 
 bool IsRootCanvas(const Canvas& c) {
@@ -191,7 +192,10 @@ bool IsRootCanvas(const Canvas& c) {
 
 }  // namespace
 
-int UiPainter::DrawWorld(World& world, RenderDevice& device, int width, int height) {
+int UiPainter::DrawWorld(World& world, RenderDevice& device, int width, int height,
+                         std::vector<std::shared_ptr<void>>* shown) {
+    std::vector<std::shared_ptr<void>> used;
+    if (shown) shown->clear();
     std::vector<Canvas*> canvases;
     for (Canvas* c : world.FindObjectsOfType<Canvas>())
         if (c->enabled() && IsRootCanvas(*c)) canvases.push_back(c);
@@ -201,10 +205,11 @@ int UiPainter::DrawWorld(World& world, RenderDevice& device, int width, int heig
     if (!program) return 0;
     int drawn = 0;
     {
-        Painter painter(device, program, width, height);
+        Painter painter(device, program, width, height, used);
         for (Canvas* c : canvases) painter.Visit(c->gameObject(), {1, 1, 1, 1}, false);
         drawn = painter.drawn();
     }
+    if (shown) *shown = std::move(used);
     return drawn;
 }
 
