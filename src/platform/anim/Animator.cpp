@@ -80,6 +80,7 @@ void Animator::Play(std::string state) {
         return;
     }
     Enter(static_cast<size_t>(index));
+    ApplyPose();  // at its start from this frame on, whenever in the frame it was asked for
 }
 
 void Animator::Enter(size_t state) {
