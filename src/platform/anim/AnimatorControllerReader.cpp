@@ -166,7 +166,10 @@ void ReadClip(AnimationClip& clip, float& speed, const json& j, const LoadContex
     ReadKeys(j, ctx, {{"name", [](const json&, const LoadContext&) {}},
                       {"loop", [&](const json& v, const LoadContext& c) { clip.loop = Codec<bool>::Decode(v, c); }},
                       {"length", [&](const json& v, const LoadContext& c) { length = Codec<float>::Decode(v, c); }},
-                      {"speed", [&](const json& v, const LoadContext& c) { speed = Codec<float>::Decode(v, c); }},
+                      {"speed", [&](const json& v, const LoadContext& c) {
+                           speed = Codec<float>::Decode(v, c);
+                           if (speed < 0) c.Fail("a clip plays forward: speed is 0 or more");
+                       }},
                       {"tracks", [&](const json& v, const LoadContext& c) {
                            if (!v.is_array()) c.Fail("expected a list of tracks");
                            for (size_t i = 0; i < v.size(); ++i) clip.tracks.push_back(ReadTrack(v[i], Within(c, std::to_string(i))));
