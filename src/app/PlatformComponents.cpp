@@ -1,5 +1,6 @@
 #include "app/PlatformComponents.h"
 
+#include "platform/anim/AnimComponents.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Registry.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -188,4 +189,5 @@ void RegisterPlatformComponents() {
     RegisterAudio();
     RegisterPhysics();
     RegisterRender();
+    RegisterAnimComponents();
 }

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "app/Game.h"
 #include "app/RunReport.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/ParticleSystem.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/services/PlayerPrefs.h"
 
 // The sandbox shows the whole path: content, physics, a trigger and the preference store.
@@ -29,6 +35,47 @@ TEST(SandboxRunTest, TheBoxFallsThroughTheZoneAndTheCountIsStored) {
     engine::PlayerPrefs::CloseForTests();
     engine::PlayerPrefs::Open(dir / "prefs.json");  // written through: still there after the run
     EXPECT_EQ(engine::PlayerPrefs::GetInt("SandboxEntries"), 1);
+    engine::PlayerPrefs::CloseForTests();
+    std::filesystem::remove_all(dir);
+}
+
+// The animation sandbox is made of content only: every emitter and animator in it must load and run.
+TEST(SandboxRunTest, TheAnimationSandboxPlaysItsEmittersAndAnimators) {
+    engine::Log::SetEcho(false);
+    auto dir = std::filesystem::temp_directory_path() / ("bonerally-animsandbox-" + std::to_string(::getpid()));
+    Options options;
+    options.headless = true;
+    options.scene = "AnimSandbox";
+    options.dataDir = dir.string();
+    options.seed = 1;
+    {
+        Game game(options);
+        engine::World& world = game.world();
+        auto* panel = world.Find("Panel");
+        auto* bone = world.Find("Bone")->GetComponent<engine::Animator>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_LT(panel->transform().localScale().x, 1);  // opening
+        engine::Time::SetTimeScale(0);                    // the panel opens on real time all the same
+        bool bounced = false;
+        for (int i = 0; i < 90; ++i) {
+            ASSERT_TRUE(game.Frame(Game::FixedFrameTime()));
+            bounced = bounced || bone->currentState() == "Bounce";
+        }
+        EXPECT_FLOAT_EQ(panel->transform().localScale().x, 1);
+        EXPECT_FALSE(bounced);  // the bone waits on game time
+        engine::Time::SetTimeScale(1);
+        for (int i = 0; i < 90; ++i) {
+            ASSERT_TRUE(game.Frame(Game::FixedFrameTime()));
+            bounced = bounced || bone->currentState() == "Bounce";
+        }
+        EXPECT_TRUE(bounced);  // its own event set its trigger
+        for (const char* name : {"Fireworks", "Snow", "Spray"}) {
+            auto* emitter = world.Find(name)->GetComponent<engine::ParticleSystem>();
+            EXPECT_TRUE(emitter->isPlaying()) << name;
+            EXPECT_GT(emitter->particleCount(), 0u) << name;
+        }
+        EXPECT_FALSE(engine::Log::Contains("Resource not found")) << "a picture of the sandbox is missing";
+    }
     engine::PlayerPrefs::CloseForTests();
     std::filesystem::remove_all(dir);
 }

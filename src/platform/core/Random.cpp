@@ -1,33 +1,29 @@
 #include "platform/core/Random.h"
 
-#include <random>
+#include "platform/core/RandomStream.h"
 
 namespace engine {
 namespace {
-// mt19937's output sequence is fixed by the standard, unlike the standard distributions, so the
-// mapping to ranges below is our own and the draws are the same on every platform.
-std::mt19937& Generator() {
-    static std::mt19937 generator(20261223u);
-    return generator;
+RandomStream& Stream() {
+    static RandomStream stream;
+    return stream;
+}
+// Seeds of the parts' own streams; seeded apart from the game's so neither sequence echoes the other.
+constexpr uint64_t kSeedsApart = 0x9E3779B97F4A7C15ull;
+RandomStream& Seeds() {
+    static RandomStream seeds(20261223u ^ kSeedsApart);
+    return seeds;
 }
 }  // namespace
 
-void Random::InitState(uint64_t seed) { Generator().seed(static_cast<uint32_t>(seed ^ (seed >> 32))); }
-
-uint32_t Random::NextBits() { return static_cast<uint32_t>(Generator()()); }
-
-int Random::Range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
-    uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
-    // Multiply-shift maps 32 random bits onto the span without the bias of a plain modulo.
-    uint64_t draw = (static_cast<uint64_t>(NextBits()) * span) >> 32;
-    return static_cast<int>(static_cast<int64_t>(minInclusive) + static_cast<int64_t>(draw));
+void Random::InitState(uint64_t seed) {
+    Stream().Seed(seed);
+    Seeds().Seed(seed ^ kSeedsApart);
 }
-
-float Random::value() { return static_cast<float>(static_cast<double>(NextBits()) / 4294967295.0); }
-
-float Random::Range(float minInclusive, float maxInclusive) {
-    return minInclusive + (maxInclusive - minInclusive) * value();
-}
+uint64_t Random::SeedForStream() { return (static_cast<uint64_t>(Seeds().NextBits()) << 32) | Seeds().NextBits(); }
+uint32_t Random::NextBits() { return Stream().NextBits(); }
+int Random::Range(int minInclusive, int maxExclusive) { return Stream().Range(minInclusive, maxExclusive); }
+float Random::value() { return Stream().value(); }
+float Random::Range(float minInclusive, float maxInclusive) { return Stream().Range(minInclusive, maxInclusive); }
 
 }  // namespace engine

@@ -22,6 +22,7 @@ struct Vertex {
 enum class BlendMode {
     Opaque,         // replaces what is there
     Premultiplied,  // over what is there, for premultiplied colours (every texture is stored so)
+    Additive,       // added to what is there: glows, sparks
 };
 
 // A value handed to a shader uniform by name; the device skips names the program does not use.

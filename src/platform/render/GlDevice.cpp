@@ -200,7 +200,7 @@ void GlDevice::Draw(const DrawCall& call) {
         glDisable(GL_BLEND);
     } else {
         glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBlendFunc(GL_ONE, call.blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     }
 
     glBindBuffer(GL_ARRAY_BUFFER, s.vertexBuffer);

@@ -39,6 +39,16 @@ void QuadBatch::Add(const Texture& texture, const Vertex corners[4]) {
     for (uint16_t i : {0, 1, 2, 0, 2, 3}) indices_.push_back(static_cast<uint16_t>(base + i));
 }
 
+void QuadBatch::Add(const Texture& texture, const Vertex* corners, size_t quadCount) {
+    for (size_t i = 0; i < quadCount; ++i) Add(texture, corners + i * 4);
+}
+
+void QuadBatch::SetBlend(BlendMode blend) {
+    if (blend == blend_) return;
+    Flush();
+    blend_ = blend;
+}
+
 void QuadBatch::Flush() {
     if (vertices_.empty() || !device_ || !program_) {
         vertices_.clear();

@@ -16,6 +16,10 @@ public:
                BlendMode blend = BlendMode::Premultiplied);
     // Corners in order bottom-left, bottom-right, top-right, top-left.
     void Add(const Texture& texture, const Vertex corners[4]);
+    // Many quads of one texture, four corners each in the order above.
+    void Add(const Texture& texture, const Vertex* corners, size_t quadCount);
+    // Quads added from now on are blended so; what was added before is drawn first.
+    void SetBlend(BlendMode blend);
     void End();
 
 private:

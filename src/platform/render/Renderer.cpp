@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
+#include "platform/render/BatchedSprites.h"
 #include "platform/render/BuiltinShaders.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
@@ -102,24 +103,39 @@ void Renderer::DrawCamera(Camera& camera) {
 }
 
 void Renderer::DrawSprites(Camera& camera, RenderTexture& target) {
+    // Sprites and batched emitters sort together; an item is one or the other.
     struct Item {
-        SpriteRenderer* renderer;
+        SpriteRenderer* sprite;
+        BatchedSprites* batched;
+        int sortingOrder;
         float z;
         size_t order;
     };
     std::vector<Item> items;
     Vector2 seenMin, seenMax;
+    auto seen = [&](const Bounds& b) {
+        camera.VisibleRect(seenMin, seenMax, b.center.z);
+        return !(b.max().x < seenMin.x || b.min().x > seenMax.x || b.max().y < seenMin.y || b.min().y > seenMax.y);
+    };
+    const bool pictures = device_.drawsPictures();
     size_t order = 0;
     for (const auto& c : world_.allComponents()) {
-        auto* r = dynamic_cast<SpriteRenderer*>(c.get());
-        if (!r || !r->isActiveAndEnabled() || r->destroyPending() || !r->sprite || !r->sprite->texture()) continue;
-        Bounds b = r->bounds();
-        camera.VisibleRect(seenMin, seenMax, b.center.z);
-        if (b.max().x < seenMin.x || b.min().x > seenMax.x || b.max().y < seenMin.y || b.min().y > seenMax.y) continue;
-        items.push_back({r, r->transform().position().z, order++});
+        if (!c->isActiveAndEnabled() || c->destroyPending()) continue;
+        if (auto* r = dynamic_cast<SpriteRenderer*>(c.get())) {
+            if (!r->sprite || !r->sprite->texture() || !seen(r->bounds())) continue;
+            items.push_back({r, nullptr, r->sortingOrder, r->transform().position().z, order++});
+        } else if (auto* b = dynamic_cast<BatchedSprites*>(c.get())) {
+            size_t quads = b->quadCount();
+            if (quads == 0) continue;
+            ++stats_.batches;
+            stats_.batchedQuads += static_cast<int>(quads);
+            // Without pictures an emitter costs its count only: no corners, no culling.
+            if (!pictures || !seen(b->bounds())) continue;
+            items.push_back({nullptr, b, b->sortingOrder, b->transform().position().z, order++});
+        }
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         if (a.z != b.z) return a.z > b.z;  // far first
         return a.order < b.order;
     });
@@ -130,7 +146,16 @@ void Renderer::DrawSprites(Camera& camera, RenderTexture& target) {
     QuadBatch batch;
     batch.Begin(device_, program, {ShaderValue::OfMatrix(kMatrixUniform, camera.viewProjectionMatrix())});
     for (const Item& item : items) {
-        SpriteRenderer& r = *item.renderer;
+        if (item.batched) {
+            batchCorners_.clear();
+            item.batched->AppendQuads(batchCorners_);
+            const Texture* texture = item.batched->texture();
+            batch.SetBlend(item.batched->blend);
+            batch.Add(texture ? *texture : *Texture::White(), batchCorners_.data(), batchCorners_.size() / 4);
+            batch.SetBlend(BlendMode::Premultiplied);
+            continue;
+        }
+        SpriteRenderer& r = *item.sprite;
         const Texture& texture = *r.sprite->texture();
         r.ForEachQuad([&](const Vector3 corners[4], float u0, float v0, float u1, float v1) {
             const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
@@ -150,7 +175,7 @@ void Renderer::DrawSprites(Camera& camera, RenderTexture& target) {
 
 void Renderer::DrawUi() {
     device_.BindTarget(frame_->Target(device_), frame_->width(), frame_->height());
-    stats_.uiElements = UiPainter::DrawWorld(world_, device_, frame_->width(), frame_->height());
+    stats_.uiElements = UiPainter::DrawWorld(world_, device_, frame_->width(), frame_->height(), &uiShown_);
 }
 
 void Renderer::Present() {

@@ -6,6 +6,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/WorldSystem.h"
+#include "platform/render/DrawCall.h"
 
 namespace engine {
 
@@ -22,6 +23,8 @@ struct FrameStats {
     int passesThrough = 0;    // of them, passes that drew nothing (the picture went through)
     int drawCalls = 0;
     int uiElements = 0;
+    int batches = 0;       // batched emitters with something to draw (drawn or not)
+    int batchedQuads = 0;  // their quads
 };
 
 // Draws the world each frame: every enabled camera by depth into the screen's picture, each
@@ -64,6 +67,10 @@ private:
     std::unique_ptr<RenderTexture> ping_, pong_;
     FrameStats stats_;
     uint64_t frames_ = 0;
+    std::vector<Vertex> batchCorners_;  // reused by every batched emitter of a frame
+    // The UI's pictures and fonts of the last frame: held, they count as in use when unused
+    // resources are released (UI images name their pictures by path and hold none themselves).
+    std::vector<std::shared_ptr<void>> uiShown_;
 };
 
 }  // namespace engine

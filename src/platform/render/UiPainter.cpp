@@ -1,6 +1,7 @@
 #include "platform/render/UiPainter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -83,9 +84,26 @@ TextVertical Vertical(TextAnchor a) {
     }
 }
 
+// Turning in screen pixels: the layout has no rotation, so a turned object (a prize wheel) and
+// everything inside it are turned at drawing time about the object's pivot. Hit tests stay upright.
+struct Turn {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + b y + tx, y' = c x + d y + ty
+    bool identity = true;
+    Vector2 Apply(Vector2 p) const { return identity ? p : Vector2{a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
+    // This turn after turning by `degrees` about `pivot`.
+    Turn About(Vector2 pivot, float degrees) const {
+        float r = degrees * Mathf::Deg2Rad, cs = std::cos(r), sn = std::sin(r);
+        Turn local{cs, -sn, sn, cs, pivot.x - cs * pivot.x + sn * pivot.y, pivot.y - sn * pivot.x - cs * pivot.y, false};
+        if (identity) return local;
+        return {a * local.a + b * local.c, a * local.b + b * local.d, c * local.a + d * local.c, c * local.b + d * local.d,
+                a * local.tx + b * local.ty + tx, c * local.tx + d * local.ty + ty, false};
+    }
+};
+
 class Painter {
 public:
-    Painter(RenderDevice& device, DeviceProgram* program, int width, int height) {
+    Painter(RenderDevice& device, DeviceProgram* program, int width, int height, std::vector<std::shared_ptr<void>>& used)
+        : keepAlive_(used) {
         Matrix4 m;  // screen pixels, origin bottom-left, to clip space
         m.at(0, 0) = 2.0f / static_cast<float>(width);
         m.at(1, 1) = 2.0f / static_cast<float>(height);
@@ -95,7 +113,7 @@ public:
     }
     ~Painter() { batch_.End(); }
 
-    void Visit(GameObject& o, Color tint, bool greyed, const std::optional<Rect>& clip) {
+    void Visit(GameObject& o, Color tint, bool greyed, const std::optional<Rect>& clip, Turn turn = {}) {
         if (!o.activeSelf() || o.destroyPending()) return;
         clip_ = clip;
         if (auto* s = o.GetComponent<Selectable>(); s && s->enabled()) {
@@ -104,6 +122,8 @@ public:
             greyed = greyed || state == SelectionState::Disabled;
         }
         if (auto* rt = o.GetComponent<RectTransform>(); rt || o.GetComponent<Canvas>()) {
+            if (float degrees = o.transform().localRotation(); rt && degrees != 0) turn = turn.About(rt->space().origin, degrees);
+            turn_ = turn;
             for (Graphic* g : o.GetComponents<Graphic>()) {
                 if (!g->enabled() || g->destroyPending() || !rt) continue;
                 Color c = Multiply(g->color, tint);
@@ -114,7 +134,7 @@ public:
         }
         std::optional<Rect> inner = RectMask2D::ClipForChildren(o, clip);
         if (inner && (inner->width <= 0 || inner->height <= 0)) return;  // nothing below shows
-        for (Transform* child : o.transform().children()) Visit(child->gameObject(), tint, greyed, inner);
+        for (Transform* child : o.transform().children()) Visit(child->gameObject(), tint, greyed, inner, turn);
     }
 
     int drawn() const { return drawn_; }
@@ -142,7 +162,8 @@ private:
         Vertex q[4];
         const float corners[4][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
         for (int i = 0; i < 4; ++i) {
-            q[i].x = corners[i][0], q[i].y = corners[i][1], q[i].z = 0;
+            Vector2 p = turn_.Apply({corners[i][0], corners[i][1]});
+            q[i].x = p.x, q[i].y = p.y, q[i].z = 0;
             q[i].u = corners[i][2], q[i].v = corners[i][3];
             PremultipliedBytes(c, q[i]);
         }
@@ -184,9 +205,10 @@ private:
     }
 
     QuadBatch batch_;
-    std::optional<Rect> clip_;  // of the object being drawn
+    std::optional<Rect> clip_;  // of the object being drawn, before its turn
+    Turn turn_;                 // of the object being drawn
     int drawn_ = 0;
-    std::vector<std::shared_ptr<void>> keepAlive_;  // what the batch points at until it is drawn
+    std::vector<std::shared_ptr<void>>& keepAlive_;  // what the batch points at until it is drawn
 };
 
 bool IsRootCanvas(const Canvas& c) {
@@ -196,7 +218,10 @@ bool IsRootCanvas(const Canvas& c) {
 
 }  // namespace
 
-int UiPainter::DrawWorld(World& world, RenderDevice& device, int width, int height) {
+int UiPainter::DrawWorld(World& world, RenderDevice& device, int width, int height,
+                         std::vector<std::shared_ptr<void>>* shown) {
+    std::vector<std::shared_ptr<void>> used;
+    if (shown) shown->clear();
     std::vector<Canvas*> canvases;
     for (Canvas* c : world.FindObjectsOfType<Canvas>())
         if (c->enabled() && IsRootCanvas(*c)) canvases.push_back(c);
@@ -206,10 +231,11 @@ int UiPainter::DrawWorld(World& world, RenderDevice& device, int width, int heig
     if (!program) return 0;
     int drawn = 0;
     {
-        Painter painter(device, program, width, height);
+        Painter painter(device, program, width, height, used);
         for (Canvas* c : canvases) painter.Visit(c->gameObject(), {1, 1, 1, 1}, false, std::nullopt);
         drawn = painter.drawn();
     }
+    if (shown) *shown = std::move(used);
     return drawn;
 }
 

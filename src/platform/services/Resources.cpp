@@ -1,6 +1,7 @@
 #include "platform/services/Resources.h"
 
 #include <set>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -40,8 +41,20 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::str
 }
 
 size_t Resources::UnloadUnusedAssets() {
-    size_t n = std::erase_if(Cache(), [](const auto& entry) { return entry.second.use_count() == 1; });
-    return n;
+    // A released resource may have been the last holder of another (a picture of its texture),
+    // so release again until a round frees nothing.
+    size_t released = 0;
+    for (;;) {
+        std::vector<std::shared_ptr<void>> unused;
+        std::erase_if(Cache(), [&](auto& entry) {
+            if (entry.second.use_count() != 1) return false;
+            unused.push_back(std::move(entry.second));
+            return true;
+        });
+        if (unused.empty()) return released;
+        released += unused.size();
+        unused.clear();  // freed here, after the cache is consistent again
+    }
 }
 
 size_t Resources::cachedCount() { return Cache().size(); }

@@ -29,7 +29,8 @@ public:
         return std::static_pointer_cast<T>(LoadErased(typeid(T), path));
     }
 
-    // Drops every cached resource nobody else holds; returns how many went.
+    // Drops every cached resource nobody else holds, and then those that only the dropped ones
+    // held (a texture of a dropped picture); returns how many went. What is still in use stays.
     static size_t UnloadUnusedAssets();
     static size_t cachedCount();
     static void Clear();

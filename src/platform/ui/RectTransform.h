@@ -9,7 +9,8 @@ class Canvas;
 
 // Where a UI object sits inside its parent's rectangle (the parent's rect transform, the canvas,
 // or the whole screen when neither is the direct parent). Sizes and positions are in the
-// parent's units; the object's local scale scales it about its pivot. Rotation is not applied.
+// parent's units; the object's local scale scales it about its pivot. Rotation does not change the
+// layout or hit tests; the object and what is inside it are drawn turned about its pivot.
 //
 // The anchors pick a box inside the parent's rect (0..1 of it); the rect's size is that box's size
 // plus sizeDelta, and its pivot sits at anchoredPosition from the point of the box that the pivot

@@ -6,8 +6,11 @@
 #include "platform/content/ContentLoader.h"
 #include "platform/content/Registry.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/services/Resources.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -176,4 +179,67 @@ TEST_F(ContentLoaderTest, ReadsFilesAndReportsInvalidJson) {
         EXPECT_NE(std::string(e.what()).find("not valid JSON"), std::string::npos);
     }
     std::filesystem::remove(path);
+}
+
+TEST_F(ContentLoaderTest, AnInstanceUnderAParentKeepsItsLocalPositionRotationAndScale) {
+    json icon = json::parse(R"({"name": "Icon", "position": [1, 2], "rotation": 30, "scale": [2, 2, 1],
+                               "children": [{"name": "Shine", "position": [0.5, 0], "rotation": -10, "scale": [0.5, 0.5, 1]}]})");
+    auto prefab = ContentLoader::TemplateFromJson(icon, "Coins/Test");
+    Resources::SetLoader<Prefab>([&](const std::string& path) { return path == "Coins/Test" ? prefab : nullptr; });
+    auto& parent = world.CreateGameObject("Canvas");
+    parent.transform().SetPosition({10, 5, 0});
+    parent.transform().SetRotation(90);
+    parent.transform().SetLocalScale({0.5f, 0.5f, 1});
+    // The instance from code, the same placed at a world point, and one a scene nests in a parent.
+    GameObject* fromCode = world.Instantiate(*prefab, &parent.transform());
+    GameObject* placed = world.Instantiate(*prefab, Vector3{0, 0, 0}, &parent.transform());
+    ContentLoader::BuildScene(world, json{{"objects", json::array({{{"name", "Panel"}, {"children", json::array({{{"template", "Coins/Test"}}})}}})}},
+                              "Scene.json");
+    Resources::SetLoader<Prefab>([](const std::string&) { return nullptr; });
+    Resources::Clear();
+    GameObject* nested = &world.Find("Panel")->transform().Find("Icon")->gameObject();
+    for (GameObject* o : {fromCode, placed, nested}) {
+        SCOPED_TRACE(o->transform().parent()->gameObject().name());
+        Transform& t = o->transform();
+        EXPECT_FLOAT_EQ(t.localRotation(), 30);
+        EXPECT_EQ(t.localScale(), (Vector3{2, 2, 1}));
+        Transform* shine = t.Find("Shine");
+        ASSERT_NE(shine, nullptr);
+        EXPECT_EQ(shine->localPosition(), (Vector3{0.5f, 0, 0}));
+        EXPECT_FLOAT_EQ(shine->localRotation(), -10);
+        EXPECT_EQ(shine->localScale(), (Vector3{0.5f, 0.5f, 1}));
+    }
+    EXPECT_EQ(fromCode->transform().localPosition(), (Vector3{1, 2, 0}));
+    Vector3 world1 = fromCode->transform().position();  // through the parent's turn and scale
+    EXPECT_NEAR(world1.x, 9, 1e-4);
+    EXPECT_NEAR(world1.y, 5.5f, 1e-4);
+    EXPECT_NEAR(fromCode->transform().rotation(), 120, 1e-3);
+    EXPECT_NEAR(fromCode->transform().lossyScale().x, 1, 1e-6);
+    EXPECT_NEAR(placed->transform().position().x, 0, 1e-4);
+    EXPECT_EQ(nested->transform().localPosition(), (Vector3{1, 2, 0}));
+}
+
+TEST_F(ContentLoaderTest, AUiIconUnderTheCanvasIsPlacedWhereItsTemplateSays) {
+    Registry::Get().Add<Canvas>("Canvas").Field("referenceResolution", &Canvas::referenceResolution);
+    Registry::Get()
+        .Add<RectTransform>("RectTransform")
+        .Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta);
+    Screen::SetSize(2560, 1440);  // twice the canvas' reference size
+    auto prefab = ContentLoader::TemplateFromJson(json::parse(R"({"name": "Coin1UI", "scale": [1.5, 1.5, 1], "components": [
+        {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "anchoredPosition": [-100, -50], "sizeDelta": [40, 40]}]})"),
+                                                  "Coins/Coin1UI");
+    auto& canvas = world.CreateGameObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject* icon = world.Instantiate(*prefab, &canvas.transform());
+    auto* rt = icon->GetComponent<RectTransform>();
+    EXPECT_EQ(rt->anchoredPosition, (Vector2{-100, -50}));
+    EXPECT_EQ(icon->transform().localScale(), (Vector3{1.5f, 1.5f, 1}));
+    Rect r = rt->ScreenRect();
+    EXPECT_NEAR(r.center().x, 2560 - 200, 1e-2);
+    EXPECT_NEAR(r.center().y, 1440 - 100, 1e-2);
+    EXPECT_NEAR(r.width, 40 * 1.5f * 2, 1e-2);
+    Screen::SetSize(1280, 720);
 }

@@ -111,6 +111,29 @@ TEST_F(RenderAssetsTest, UiImagesShowTheirPictureAndLogAMissingOneOnce) {
     EXPECT_EQ(Log::Count("trucks/NotThere"), 1u);
 }
 
+TEST_F(RenderAssetsTest, ReleasingUnusedKeepsThePicturesOnScreenAndFreesTheRest) {
+    WriteTwoTonePng("trucks/Shown", 8, 8);
+    WriteTwoTonePng("trucks/Hidden", 8, 8);
+    auto& canvas = world.CreateGameObject("Canvas").AddComponent<Canvas>();
+    canvas.scaleMode = CanvasScaleMode::ConstantPixelSize;
+    auto image = [&](const char* picture) {
+        auto& o = world.CreateGameObject(picture, &canvas.transform());
+        o.AddComponent<RectTransform>();
+        o.AddComponent<Image>().sprite = picture;
+        return &o;
+    };
+    image("trucks/Shown");
+    GameObject* hidden = image("trucks/Hidden");
+    world.Frame(1 / 60.f);
+    std::weak_ptr<Texture> shown = Resources::Load<Texture>("trucks/Shown");
+    std::weak_ptr<Texture> gone = Resources::Load<Texture>("trucks/Hidden");
+    hidden->SetActive(false);  // a panel put away: its picture is no longer drawn
+    world.Frame(1 / 60.f);
+    Resources::UnloadUnusedAssets();
+    EXPECT_FALSE(shown.expired()) << "a UI picture on screen is in use";
+    EXPECT_TRUE(gone.expired());
+}
+
 TEST_F(RenderAssetsTest, ShadersComeFromTheContentFolder) {
     WriteFile(root / "shaders" / "Fog.glsl", "#version 100\nprecision mediump float;\nvarying vec2 v_texcoord;\n"
                                               "uniform sampler2D _MainTex;\nuniform float _Density;\n"

@@ -253,3 +253,21 @@ TEST_F(UiTextTest, LongLinesWrapInsideTheBox) {
 }
 
 }  // namespace
+
+TEST_F(UiDrawTest, ATurnedObjectIsDrawnTurnedAboutItsPivotWithWhatIsInsideIt) {
+    // A wheel of 40 x 10 pixels pivoting on its left end at (80, 60), with a marker inside its
+    // right end: turned a quarter, both point up.
+    GameObject& wheel = Box(80, 60, 40, 10);
+    wheel.GetComponent<RectTransform>()->pivot = {0, 0.5f};
+    Plain(wheel, kRed);
+    GameObject& marker = Box(15, -5, 4, 4, &wheel.transform());
+    Plain(marker, kGreen);
+    world.Frame(1 / 60.f);
+    EXPECT_TRUE(Near(Pixel(110, 60), kRed));
+    EXPECT_TRUE(Near(Pixel(80, 90), kSky));
+    wheel.transform().SetLocalRotation(90);
+    world.Frame(1 / 60.f);
+    EXPECT_TRUE(Near(Pixel(110, 60), kSky)) << Describe(Pixel(110, 60));
+    EXPECT_TRUE(Near(Pixel(80, 85), kRed)) << Describe(Pixel(80, 85));
+    EXPECT_TRUE(Near(Pixel(83, 97), kGreen)) << Describe(Pixel(83, 97));
+}

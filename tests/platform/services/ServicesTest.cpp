@@ -77,3 +77,30 @@ TEST(AtomicFileTest, ReplacesWholeAndReportsFailure) {
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);  // no temporary left
 }
+
+TEST(ResourcesTest, ReleasingUnusedGoesDownEveryChainAndKeepsWhatIsHeld) {
+    // A picture holds its texture; both are cached under their own path.
+    struct Texture {};
+    struct Picture {
+        std::shared_ptr<Texture> texture;
+    };
+    Resources::Clear();
+    Resources::SetLoader<Texture>([](const std::string&) { return std::make_shared<Texture>(); });
+    Resources::SetLoader<Picture>([](const std::string& path) {
+        auto p = std::make_shared<Picture>();
+        p->texture = Resources::Load<Texture>(path);
+        return p;
+    });
+    std::weak_ptr<Texture> dropped = Resources::Load<Picture>("particles/Spark")->texture;
+    auto held = Resources::Load<Picture>("particles/Leaf");
+    std::weak_ptr<Texture> heldTexture = held->texture;
+    EXPECT_EQ(Resources::cachedCount(), 4u);
+    EXPECT_EQ(Resources::UnloadUnusedAssets(), 2u);  // the spark's picture, then its texture
+    EXPECT_TRUE(dropped.expired());
+    EXPECT_FALSE(heldTexture.expired());
+    EXPECT_EQ(Resources::cachedCount(), 2u);
+    EXPECT_EQ(Resources::Load<Picture>("particles/Leaf"), held);
+    held.reset();
+    EXPECT_EQ(Resources::UnloadUnusedAssets(), 2u);
+    EXPECT_EQ(Resources::cachedCount(), 0u);
+}
