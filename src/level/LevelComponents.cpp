@@ -2,6 +2,8 @@
 
 #include "level/GameplayManager.h"
 #include "level/TerrainRenderer.h"
+#include "level/TrackTiles.h"
+#include "platform/physics/EdgeCollider2D.h"
 #include "platform/render/Sprite.h"
 #include "platform/content/Registry.h"
 
@@ -18,4 +20,8 @@ void RegisterLevelComponents() {
         .Field("depth", &TerrainRenderer::depth)
         .Field("edgeAbove", &TerrainRenderer::edgeAbove)
         .Field("edgeBelow", &TerrainRenderer::edgeBelow);
+    r.Add<TrackTiles>("TrackTiles")
+        .Field("track", &TrackTiles::track)
+        .Field("before", &TrackTiles::before)
+        .Field("after", &TrackTiles::after);
 }

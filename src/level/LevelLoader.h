@@ -7,14 +7,15 @@ namespace engine {
 class World;
 }
 
-// Builds a level scene from its compact layout under content/levels/:
-//   {"theme": "Usa", "start": [0, 2.5], "terrain": [pieces...], "sky": "#9fd8f5"}
-// Every level gets the same frame around its track: the sound service, the ground with its
-// drawing, the level start, the chasing camera, the backdrop and drifting layers of its theme, and
-// the pedals. One loader serves every level.
+// Builds a level scene from its level file under content/levels/ (the format is in
+// content/levels/README.md). The scene builds on the theme's level template
+// (templates/Levels/<theme>.json, itself over the shared Levels/Level) and this loader turns only
+// the level's own fields into objects: the terrain into the ground's line, the start into the
+// places of what stands by it, the sky into the camera's colour, and the placements along the
+// track into template instances.
 class LevelLoader {
 public:
     // The scene description (as a scene file would hold it); throws engine::ContentError.
-    static nlohmann::json SceneFromLayout(const nlohmann::json& layout, const std::string& label);
-    static void BuildLevel(engine::World& world, const std::filesystem::path& layoutFile);
+    static nlohmann::json SceneFromLayout(const nlohmann::json& level, const std::string& label);
+    static void BuildLevel(engine::World& world, const std::filesystem::path& levelFile);
 };

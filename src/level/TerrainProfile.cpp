@@ -1,5 +1,6 @@
 #include "level/TerrainProfile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -56,4 +57,15 @@ TerrainProfile BuildTerrainProfile(const nlohmann::json& pieces, float startX) {
     t.endX = x;
     t.points.push_back({x, y + kWallHeight});
     return t;
+}
+
+std::optional<float> TerrainProfile::SurfaceAt(float x) const {
+    std::optional<float> height;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        Vector2 a = points[i], b = points[i + 1];
+        if (x < a.x || x > b.x) continue;
+        float y = b.x > a.x ? a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x) : std::max(a.y, b.y);
+        height = height ? std::max(*height, y) : y;
+    }
+    return height;
 }

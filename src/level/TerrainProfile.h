@@ -1,5 +1,6 @@
 #pragma once
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@
 struct TerrainProfile {
     std::vector<engine::Vector2> points;  // the surface, left to right, walls included
     float endX = 0;
+
+    // The height of the surface at `x` (the top of a ledge or wall standing there); nothing
+    // outside the track.
+    std::optional<float> SurfaceAt(float x) const;
 };
 
 // Throws std::invalid_argument naming the piece that is wrong.

@@ -25,3 +25,14 @@ TEST(TerrainProfileTest, MistakesNameThePiece) {
     for (const char* bad : {"[]", R"([{"flat": 3}, {"hills": 5}])", R"([{"hills": 5, "height": 1, "wavelength": 0}])", R"([{"wobble": 1}])"})
         EXPECT_THROW(BuildTerrainProfile(nlohmann::json::parse(bad), 0), std::invalid_argument) << bad;
 }
+
+TEST(TerrainProfileTest, TheSurfaceIsFoundAnywhereAlongTheTrack) {
+    auto t = BuildTerrainProfile(nlohmann::json::parse(R"([{"flat": 10}, {"slope": 10, "rise": 2}, {"drop": 1}, {"flat": 5}])"), 0);
+    EXPECT_FLOAT_EQ(*t.SurfaceAt(5), 0);
+    EXPECT_FLOAT_EQ(*t.SurfaceAt(15), 1);
+    EXPECT_FLOAT_EQ(*t.SurfaceAt(20), 2);  // the top of the ledge
+    EXPECT_NEAR(*t.SurfaceAt(22), 1, 1e-5f);
+    EXPECT_GT(*t.SurfaceAt(0), 5);  // the wall behind the start
+    EXPECT_FALSE(t.SurfaceAt(-1));
+    EXPECT_FALSE(t.SurfaceAt(t.endX + 1));
+}

@@ -45,14 +45,17 @@ protected:
         fs::copy_file(content / "scenes" / "TestTrack.json", root / "scenes" / "TestTrack.json");
         fs::create_directory_symlink(content / "sounds", root / "sounds");
         fs::create_directory_symlink(content / "templates" / "Services", root / "templates" / "Services");
-        json truck = json::parse(ReadFile(content / "templates" / "MonsterTrucks" / "MonsterTruck1.json"));
-        for (json& component : truck["children"][0]["components"]) {
-            if (component["type"] != "CarControllerNew") continue;
-            for (const std::string& piece : GetParam()) {
-                if (piece == "carSprites") component["carSprites"].erase(2);
-                else component.erase(piece);
-            }
+        fs::copy_file(content / "templates" / "MonsterTrucks" / "MonsterTruckBase.json",
+                      root / "templates" / "MonsterTrucks" / "MonsterTruckBase.json");
+        // The first truck over the base, with its pieces emptied (or its pictures cut short).
+        json controller = json::object();
+        for (const std::string& piece : GetParam()) {
+            if (piece == "carSprites") controller[piece] = {"trucks/MonsterTruck1_jump", "trucks/MonsterTruck1_normal"};
+            else controller[piece] = nullptr;
         }
+        json truck = {{"base", "MonsterTrucks/MonsterTruckBase"},
+                      {"name", "MonsterTruck1"},
+                      {"overrides", {{"Body", {{"CarControllerNew", controller}}}}}};
         std::ofstream(root / "templates" / "MonsterTrucks" / "MonsterTruck1.json") << truck.dump(1);
         setenv("BONERALLY_CONTENT", root.c_str(), 1);
         Log::Clear();

@@ -56,7 +56,7 @@ inline LevelMap Map(std::initializer_list<std::pair<std::string, LevelFlags>> th
     return map;
 }
 
-// The records the fixtures hold (see shared/fixtures/progress/README.md).
+// The records the fixtures hold (see tests/fixtures/progress/README.md).
 inline LevelMap Desert3() { return Map({{"Desert", {0, 0, 0, 1, 0, 0, 0, 0, 0}}}); }
 inline LevelMap Multi() {
     return Map({{"Usa", {1, 1, 1, 0, 0, 0, 0, 0, 0}},

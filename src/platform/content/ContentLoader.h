@@ -13,11 +13,27 @@ class Transform;
 
 // Builds scenes and templates from their JSON files under content/.
 //
-// A file holds objects: {"name", "tag", "active", "position", "rotation", "scale", "keepOnLoad",
-// "components": [{"type": "Rigidbody2D", "enabled": true, <settings>...}], "children": [...]}, or
-// an instance of a template: {"template": "MonsterTrucks/MonsterTruck1", "name", "position", ...}.
-// References are paths within the file. A file with any error builds nothing and throws a
-// ContentError naming the file, the object and the field.
+// An object: {"name", "tag", "active", "position", "rotation", "scale", "keepOnLoad",
+// "components": [{"type": "Rigidbody2D", "enabled": true, <settings>...}], "children": [...]}.
+// References are paths within the file.
+//
+// Content composes:
+// - A template (under content/templates/) may build on another with "base" and change what it needs
+//   through "overrides"; an instance of a template in a scene or another template,
+//   {"template": "MonsterTrucks/MonsterTruck1", "name", "position", ..., "overrides": {...}}, takes
+//   the same overrides. "overrides" maps object paths within the template ("." for its root,
+//   "Body/GroundSensor" for a child's child) to what changes there:
+//     "tag", "active", "position", "rotation", "scale"   the object's own settings
+//     "move": [dx, dy]                                    shifts it from where the template put it
+//     "CarControllerNew": {fields}, "WheelJoint2D[1]": {...}   field values of a component (the
+//                                                         first of its type, or the n-th from 0)
+//     "addComponents": [...], "addChildren": [...]        extra components and children
+//     "removeChildren": ["CoinSensor"]                    children taken out
+// - A template may hold several top-level objects, {"objects": [...]}; a scene builds on one with
+//   {"base": "Levels/Level", "overrides": {...}, "objects": [its own]}, the paths of its overrides
+//   starting at the base's top-level objects.
+// An override that names an object, component or field that is not there is an error. A file with
+// any error builds nothing and throws a ContentError naming the file, the object and the field.
 class ContentLoader {
 public:
     static void SetContentRoot(std::filesystem::path root);
@@ -27,9 +43,10 @@ public:
     static void BuildScene(World& world, const std::filesystem::path& file);
     static void BuildScene(World& world, const nlohmann::json& scene, const std::string& fileLabel);
 
-    // A template under content/templates/, cached through Resources as a Prefab.
+    // A template of one object under content/templates/, cached through Resources as a Prefab.
     static std::shared_ptr<Prefab> LoadTemplate(const std::string& path);
-    static std::shared_ptr<Prefab> TemplateFromJson(const nlohmann::json& object, std::string label);
+    // A template of one object from its description; its paths as if it were templates/<path>.json.
+    static std::shared_ptr<Prefab> TemplateFromJson(const nlohmann::json& object, std::string path);
 
     // Makes Resources::Load<Prefab>(path) read templates.
     static void InstallResourceLoaders();
