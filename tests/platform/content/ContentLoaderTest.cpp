@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/content/Composer.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/Registry.h"
 #include "platform/core/Log.h"
@@ -186,6 +187,10 @@ TEST_F(ContentLoaderTest, AnInstanceUnderAParentKeepsItsLocalPositionRotationAnd
                                "children": [{"name": "Shine", "position": [0.5, 0], "rotation": -10, "scale": [0.5, 0.5, 1]}]})");
     auto prefab = ContentLoader::TemplateFromJson(icon, "Coins/Test");
     Resources::SetLoader<Prefab>([&](const std::string& path) { return path == "Coins/Test" ? prefab : nullptr; });
+    // Scenes place instances through the composed form of a template.
+    auto composed = std::make_shared<ComposedTemplate>(composer::ComposeTemplate(icon, "Coins/Test"));
+    Resources::SetLoader<const ComposedTemplate>(
+        [&](const std::string& path) { return path == "Coins/Test" ? composed : nullptr; });
     auto& parent = world.CreateGameObject("Canvas");
     parent.transform().SetPosition({10, 5, 0});
     parent.transform().SetRotation(90);
@@ -196,6 +201,7 @@ TEST_F(ContentLoaderTest, AnInstanceUnderAParentKeepsItsLocalPositionRotationAnd
     ContentLoader::BuildScene(world, json{{"objects", json::array({{{"name", "Panel"}, {"children", json::array({{{"template", "Coins/Test"}}})}}})}},
                               "Scene.json");
     Resources::SetLoader<Prefab>([](const std::string&) { return nullptr; });
+    Resources::SetLoader<const ComposedTemplate>([](const std::string&) { return nullptr; });
     Resources::Clear();
     GameObject* nested = &world.Find("Panel")->transform().Find("Icon")->gameObject();
     for (GameObject* o : {fromCode, placed, nested}) {
