@@ -29,7 +29,7 @@ nlohmann::json PlayUsa1(const std::filesystem::path& dir) {
         for (int i = 0; i < 720; ++i) EXPECT_TRUE(game.Frame(Game::FixedFrameTime())) << game.error();
         report = BuildRunReport(game.world());
     }
-    engine::PlayerPrefs::CloseForTests();
+    engine::PlayerPrefs::Close();
     std::filesystem::remove_all(dir);
     return report;
 }

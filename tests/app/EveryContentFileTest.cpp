@@ -17,7 +17,7 @@ using namespace engine;
 
 TEST(EveryContentFileTest, EveryTemplateAndSceneBuilds) {
     Log::SetEcho(false);
-    PlayerPrefs::CloseForTests();
+    PlayerPrefs::Close();
     Screen::SetSize(1280, 720);
     PrepareGameContent();
     const auto root = ContentLoader::contentRoot() / "templates";

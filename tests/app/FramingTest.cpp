@@ -40,7 +40,7 @@ TEST(FramingTest, TheTruckStaysWellInViewOnWideAndNarrowScreens) {
                     << width << "x" << height << " frame " << frame << ": truck at " << x << ", " << y;
             }
         }
-        engine::PlayerPrefs::CloseForTests();
+        engine::PlayerPrefs::Close();
         std::filesystem::remove_all(dir);
     }
 }

@@ -49,6 +49,6 @@ TEST(PauseTest, BackgroundStopsGameTimeUntilTheGameComesBack) {
         game.Frame(Game::FixedFrameTime());
         EXPECT_NE(truck->transform().position(), before);
     }
-    engine::PlayerPrefs::CloseForTests();
+    engine::PlayerPrefs::Close();
     std::filesystem::remove_all(dir);
 }

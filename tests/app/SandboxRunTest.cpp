@@ -26,9 +26,9 @@ TEST(SandboxRunTest, TheBoxFallsThroughTheZoneAndTheCountIsStored) {
         EXPECT_NEAR(report["player"]["y"].get<double>(), 0.5, 0.05);  // resting on the ground
         EXPECT_EQ(report["preferences"]["SandboxEntries"], 1);
     }
-    engine::PlayerPrefs::CloseForTests();
+    engine::PlayerPrefs::Close();
     engine::PlayerPrefs::Open(dir / "prefs.json");  // written through: still there after the run
     EXPECT_EQ(engine::PlayerPrefs::GetInt("SandboxEntries"), 1);
-    engine::PlayerPrefs::CloseForTests();
+    engine::PlayerPrefs::Close();
     std::filesystem::remove_all(dir);
 }

@@ -30,6 +30,9 @@ public:
     SdlInput& operator=(const SdlInput&) = delete;
 
     void HandleEvent(const SDL_Event& event);
+    // The program's event pump: every event waiting in SDL's queue goes to `input`'s HandleEvent
+    // (when the devices are the input). False once the window was closed or the app is ending.
+    static bool PumpEvents(SdlInput* input);
     void Poll(InputState& state) override;
 
     std::function<void(bool paused)> onPause;

@@ -66,7 +66,7 @@ void PlayerPrefs::Open(const std::filesystem::path& file) {
     if (skipped) Log::Write("Preferences file " + file.string() + ": ignored " + std::to_string(skipped) + " bad entries");
 }
 
-void PlayerPrefs::CloseForTests() {
+void PlayerPrefs::Close() {
     S().file.clear();
     S().values.clear();
 }

@@ -17,7 +17,7 @@ public:
 
     // Opens the store kept in `file` (reading what is there). Until opened, the store lives in memory.
     static void Open(const std::filesystem::path& file);
-    static void CloseForTests();  // back to an empty in-memory store
+    static void Close();  // back to an empty store in memory
     static const std::filesystem::path& file();
 
     static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);

@@ -17,7 +17,7 @@ protected:
         Log::Clear();
         Log::SetEcho(false);
     }
-    void TearDown() override { PlayerPrefs::CloseForTests(); }
+    void TearDown() override { PlayerPrefs::Close(); }
     TempDir dir;
     std::filesystem::path file = dir.path / "prefs.json";
 };
@@ -40,7 +40,7 @@ TEST_F(PlayerPrefsTest, EverySetIsOnDiskAndSurvivesARestartOfTheStore) {
     PlayerPrefs::SetString("KidCarSelected", "Car3");
     PlayerPrefs::SetInt("MoreAppsShuffle", 1);
     PlayerPrefs::SetInt("Negative", -2147483647 - 1);
-    PlayerPrefs::CloseForTests();
+    PlayerPrefs::Close();
     EXPECT_EQ(PlayerPrefs::GetInt("CoinCount"), 0);
 
     PlayerPrefs::Open(file);
