@@ -33,11 +33,10 @@ void Save() {
     if (!WriteFileAtomically(s.file, j.dump(1) + "\n", &error)) Log::Write("Preferences not saved: " + error);
 }
 
+// Written through at every set, also of the value already held: a save that failed before is
+// tried again.
 void Set(const std::string& key, PlayerPrefs::Value value) {
-    auto& values = S().values;
-    auto it = values.find(key);
-    if (it != values.end() && it->second == value) return;
-    values[key] = std::move(value);
+    S().values[key] = std::move(value);
     Save();
 }
 }  // namespace

@@ -51,6 +51,22 @@ TEST_F(PlayerPrefsTest, EverySetIsOnDiskAndSurvivesARestartOfTheStore) {
     EXPECT_EQ(PlayerPrefs::Entries().size(), 4u);
 }
 
+TEST_F(PlayerPrefsTest, EverySetWritesEvenTheValueAlreadyHeldSoAFailedSaveIsTriedAgain) {
+    const auto later = dir.path / "later" / "prefs.json";
+    PlayerPrefs::Open(later);  // its folder is not there yet: saves fail
+    PlayerPrefs::SetInt("CoinCount", 5);
+    EXPECT_TRUE(Log::Contains("Preferences not saved"));
+    std::filesystem::create_directories(later.parent_path());
+    PlayerPrefs::SetInt("CoinCount", 5);  // the value it already holds
+    ASSERT_TRUE(std::filesystem::exists(later));
+    std::filesystem::remove(later);
+    PlayerPrefs::SetString("LastScene", "ThemeSelect");
+    PlayerPrefs::SetString("LastScene", "ThemeSelect");
+    PlayerPrefs::Open(later);
+    EXPECT_EQ(PlayerPrefs::GetInt("CoinCount"), 5);
+    EXPECT_EQ(PlayerPrefs::GetString("LastScene"), "ThemeSelect");
+}
+
 TEST_F(PlayerPrefsTest, DamagedFileIsLoggedReadAsEmptyAndReplacedByTheNextWrite) {
     for (std::string damaged : {"{\"CoinCount\": 4", "\x01\x02garbage", "[1,2,3]"}) {
         { std::ofstream(file, std::ios::binary) << damaged; }
