@@ -7,6 +7,7 @@
 
 #include "TempDir.h"
 #include "platform/core/Log.h"
+#include "platform/services/AtomicFile.h"
 #include "platform/services/PlayerPrefs.h"
 
 using namespace engine;
@@ -67,7 +68,7 @@ TEST_F(PlayerPrefsTest, EverySetWritesEvenTheValueAlreadyHeldSoAFailedSaveIsTrie
     EXPECT_EQ(PlayerPrefs::GetString("LastScene"), "ThemeSelect");
 }
 
-TEST_F(PlayerPrefsTest, DamagedFileIsLoggedReadAsEmptyAndReplacedByTheNextWrite) {
+TEST_F(PlayerPrefsTest, DamagedFileIsLoggedReadAsEmptyKeptAsideAndReplacedByTheNextWrite) {
     for (std::string damaged : {"{\"CoinCount\": 4", "\x01\x02garbage", "[1,2,3]"}) {
         { std::ofstream(file, std::ios::binary) << damaged; }
         Log::Clear();
@@ -75,9 +76,26 @@ TEST_F(PlayerPrefsTest, DamagedFileIsLoggedReadAsEmptyAndReplacedByTheNextWrite)
         EXPECT_EQ(Log::Count("damaged"), 1u) << damaged;
         EXPECT_TRUE(PlayerPrefs::Entries().empty());
         PlayerPrefs::SetInt("CoinCount", 7);
+        EXPECT_EQ(ReadWholeFile(dir.path / "prefs.json.damaged"), damaged);
         PlayerPrefs::Open(file);
         EXPECT_EQ(PlayerPrefs::GetInt("CoinCount"), 7);
     }
+}
+
+// Only a missing file is a first run. One that is there but cannot be read (a folder in its place
+// here; the program test makes one unreadable by permissions) is logged and never replaced in that
+// run, even once it reads again; the run's values live in memory.
+TEST_F(PlayerPrefsTest, AFileThatCannotBeReadIsNeverReplacedInThatRun) {
+    std::filesystem::create_directory(file);
+    PlayerPrefs::Open(file);
+    EXPECT_TRUE(Log::Contains("cannot read"));
+    std::filesystem::remove(file);
+    { std::ofstream(file) << R"({"CoinCount": 40, "SelectedTheme": "Desert"})"; }
+    PlayerPrefs::SetInt("CoinCount", 41);
+    EXPECT_EQ(PlayerPrefs::GetInt("CoinCount"), 41);
+    EXPECT_EQ(ReadWholeFile(file), R"({"CoinCount": 40, "SelectedTheme": "Desert"})");
+    PlayerPrefs::Open(file);  // the next run reads it
+    EXPECT_EQ(PlayerPrefs::GetString("SelectedTheme"), "Desert");
 }
 
 // A child process writes ever larger values and is killed at a random moment; whatever survives

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -76,4 +81,44 @@ TEST(AtomicFileTest, ReplacesWholeAndReportsFailure) {
     EXPECT_FALSE(WriteFileAtomically(dir.path / "no" / "such" / "f.bin", "x", &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);  // no temporary left
+}
+
+// Clearing what killed writers left behind takes only temporaries that no writer holds and that
+// are older than a writer's first moments: another writer's live one stays.
+TEST(AtomicFileTest, OnlyTemporariesNoLiveWriterHoldsAreCleared) {
+    TempDir dir;
+    auto temporary = [&](const char* suffix, bool old) {
+        auto path = dir.path / (std::string("f.bin.tmp") + suffix);
+        std::ofstream(path) << "partial";
+        if (old) std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+        return path;
+    };
+    const auto held = temporary("Held01", true), leftover = temporary("Left01", true), fresh = temporary("Newer1", false);
+    const auto other = temporary("x", true);  // not one of ours: another name
+    int fd = ::open(held.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);  // a writer at work
+    ASSERT_TRUE(WriteFileAtomically(dir.path / "f.bin", "whole"));
+    ::close(fd);
+    EXPECT_TRUE(std::filesystem::exists(held));
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_TRUE(std::filesystem::exists(fresh));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_EQ(ReadWholeFile(dir.path / "f.bin"), "whole");
+}
+
+TEST(AtomicFileTest, ReadsTellAMissingFileFromOneThatCannotBeRead) {
+    TempDir dir;
+    EXPECT_EQ(ReadFileContents(dir.path / "none").state, FileContents::State::Missing);
+    std::filesystem::create_directory(dir.path / "folder");
+    FileContents folder = ReadFileContents(dir.path / "folder");
+    EXPECT_EQ(folder.state, FileContents::State::Unreadable);
+    EXPECT_FALSE(folder.error.empty());
+    std::ofstream(dir.path / "long") << "0123456789";
+    FileContents head = ReadFileContents(dir.path / "long", 4);
+    EXPECT_EQ(head.state, FileContents::State::Read);
+    EXPECT_EQ(head.bytes, "0123");
+    ASSERT_TRUE(KeepAside(dir.path / "long"));
+    EXPECT_EQ(ReadWholeFile(dir.path / "long.damaged"), "0123456789");
+    EXPECT_TRUE(KeepAside(dir.path / "long")) << "nothing there any more is no failure";
 }
