@@ -1,21 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "app/Game.h"
 #include "app/RunReport.h"
 #include "platform/core/Log.h"
-#include "platform/services/PlayerPrefs.h"
+#include "platform/services/AtomicFile.h"
+#include "support/TempDir.h"
 
 // The sandbox shows the whole path: content, physics, a trigger and the preference store.
 TEST(SandboxRunTest, TheBoxFallsThroughTheZoneAndTheCountIsStored) {
     engine::Log::SetEcho(false);
-    auto dir = std::filesystem::temp_directory_path() / "bonerally-sandbox-test";
-    std::filesystem::remove_all(dir);
+    test_support::TempDir dir("sandbox");
     Options options;
     options.headless = true;
     options.scene = "Sandbox";
-    options.dataDir = dir.string();
+    options.dataDir = dir.path().string();
     options.seed = 1;
     {
         Game game(options);
@@ -26,9 +24,8 @@ TEST(SandboxRunTest, TheBoxFallsThroughTheZoneAndTheCountIsStored) {
         EXPECT_NEAR(report["player"]["y"].get<double>(), 0.5, 0.05);  // resting on the ground
         EXPECT_EQ(report["preferences"]["SandboxEntries"], 1);
     }
-    engine::PlayerPrefs::Close();
-    engine::PlayerPrefs::Open(dir / "prefs.json");  // written through: still there after the run
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("SandboxEntries"), 1);
-    engine::PlayerPrefs::Close();
-    std::filesystem::remove_all(dir);
+    // Written through: on disk when the game is gone.
+    auto stored = engine::ReadWholeFile(dir / "prefs.json");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(nlohmann::json::parse(*stored)["SandboxEntries"], 1);
 }
