@@ -7,7 +7,6 @@
 #include <set>
 
 #include "platform/content/Codec.h"
-#include "platform/content/ContentLoader.h"
 #include "platform/content/LoadContext.h"
 #include "platform/content/Registry.h"
 #include "platform/services/Resources.h"
@@ -93,8 +92,8 @@ ComposedComponent& SelectComponent(ComposedObject& target, const std::string& se
         type = selector.substr(0, open);
         const char* first = selector.data() + open + 1;
         const char* last = selector.data() + selector.size() - 1;
-        auto [end, ec] = std::from_chars(first, last, index);
-        if (selector.back() != ']' || ec != std::errc{} || end != last) ctx.Fail("expected a component as Type or Type[n]");
+        if (selector.back() != ']' || first >= last || std::from_chars(first, last, index).ptr != last)
+            ctx.Fail("expected a component as Type or Type[n]");
     }
     if (!Registry::Get().Find(type)) ctx.Fail("unknown component type " + type);
     ctx.component = selector;
