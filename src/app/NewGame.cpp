@@ -1,0 +1,28 @@
+#include "app/NewGame.h"
+
+#include <random>
+#include <string>
+
+#include "app/SandboxComponents.h"
+#include "audio/SoundManager.h"
+#include "platform/core/Random.h"
+#include "platform/services/PlayerPrefs.h"
+#include "progress/PreferenceKeys.h"
+#include "progress/UserData.h"
+
+void NewGame(const Options& options) {
+    UserData::instance = nullptr;
+    SoundManager::instance = {};
+    std::random_device entropy;
+    engine::Random::InitState(options.seed ? *options.seed : (static_cast<uint64_t>(entropy()) << 32) | entropy());
+
+    // The test track drives the vehicle asked for; its horn follows the stored number as in a level.
+    VehicleSpawner::overrideTemplate.clear();
+    if (options.truck) {
+        VehicleSpawner::overrideTemplate = "MonsterTrucks/MonsterTruck" + std::to_string(*options.truck);
+        engine::PlayerPrefs::SetInt(prefs::SelectedCar, *options.truck);
+    } else if (options.kidCar) {
+        VehicleSpawner::overrideTemplate = "KidCars/KidCar" + std::to_string(*options.kidCar);
+        engine::PlayerPrefs::SetInt(prefs::KidCarSelectedSpin, *options.kidCar);
+    }
+}
