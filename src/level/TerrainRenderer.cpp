@@ -24,6 +24,7 @@ void TerrainRenderer::Awake() {
     float lowest = 0;
     for (auto p : line_) lowest = std::min(lowest, p.y);
     bottom_ = lowest - depth;
+    made_ = false;
     // The pictures repeat across the whole ground.
     if (sprite && sprite->texture()) sprite->texture()->SetRepeat(true);
 }
@@ -35,39 +36,32 @@ Bounds TerrainRenderer::bounds() const {
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
-    lo.y = part == Part::Fill ? bottom_ : lo.y - edgeBelow;
-    hi.y += edgeAbove;
+    lo.y = part == Part::Fill ? bottom_ : lo.y - 2 * edgeBelow;
+    hi.y += 2 * edgeAbove;
     float z = transform().position().z;
     return Bounds::FromMinMax({lo.x, lo.y, z}, {hi.x, hi.y, z});
 }
 
-void TerrainRenderer::ForEachQuad(const QuadVisitor& visit) const {
-    if (!sprite || line_.size() < 2) return;
+void TerrainRenderer::MakePieces() const {
+    made_ = true;
+    madeSprite_ = sprite.get();
+    madeColor_ = color;
+    pieces_.clear();
+    if (!sprite) return;
+    Vertex colour;
+    PremultipliedBytes(color, colour);
     const Vector2 tile = sprite->size();  // metres one picture covers
-    if (tile.x <= 0 || tile.y <= 0) return;
     const float z = transform().position().z;
-    float along = 0;  // distance along the line, for the strip's picture
-    for (size_t i = 0; i + 1 < line_.size(); ++i) {
-        Vector2 a = line_[i], b = line_[i + 1];
-        Vector3 corners[4];
-        if (part == Part::Fill) {
-            corners[0] = {a.x, bottom_, z};
-            corners[1] = {b.x, bottom_, z};
-            corners[2] = {b.x, b.y, z};
-            corners[3] = {a.x, a.y, z};
-            // Texture coordinates follow the world, so neighbouring columns join seamlessly.
-            visit(corners, a.x / tile.x, bottom_ / tile.y, b.x / tile.x, std::max(a.y, b.y) / tile.y);
-        } else {
-            Vector2 d = b - a;
-            float length = d.magnitude();
-            if (length < 1e-4f) continue;
-            Vector2 n{-d.y / length, d.x / length};
-            corners[0] = {a.x - n.x * edgeBelow, a.y - n.y * edgeBelow, z};
-            corners[1] = {b.x - n.x * edgeBelow, b.y - n.y * edgeBelow, z};
-            corners[2] = {b.x + n.x * edgeAbove, b.y + n.y * edgeAbove, z};
-            corners[3] = {a.x + n.x * edgeAbove, a.y + n.y * edgeAbove, z};
-            visit(corners, along / tile.x, 0, (along + length) / tile.x, 1);
-            along += length;
-        }
-    }
+    pieces_ = part == Part::Fill ? BuildTerrainFill(line_, bottom_, tile, z, colour)
+                                 : BuildTerrainEdge(line_, edgeAbove, edgeBelow, tile, z, colour);
+}
+
+void TerrainRenderer::AppendQuads(SpriteQuads& out, const ViewRect& view) const {
+    if (!sprite || !sprite->texture()) return;
+    if (!made_ || madeSprite_ != sprite.get() || !(madeColor_ == color)) MakePieces();
+    const TextureCoverage& coverage = sprite->texture()->coverage();
+    const bool opaque = coverage.known() && coverage.opaque && color.a >= 1;
+    std::vector<Vertex>& into = opaque ? out.opaque : out.blended;
+    for (const TerrainPiece& piece : pieces_)
+        if (view.Overlaps(piece.lo, piece.hi)) into.insert(into.end(), piece.corners.begin(), piece.corners.end());
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/GameObject.h"
@@ -66,6 +67,8 @@ public:
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
     bool destroyPending() const { return destroyPending_; }
+    // Counts up as components join the world: the order they were added in.
+    uint64_t serial() const { return serial_; }
 
 private:
     friend class World;
@@ -77,6 +80,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyPending_ = false;
+    uint64_t serial_ = 0;
 };
 
 }  // namespace engine

@@ -49,6 +49,7 @@ World::~World() {
     for (GameObject* r : roots) DestroyNow(*r);
     objects_.clear();
     components_.clear();
+    index_.Clear();
     gCurrent = previous_;
 }
 
@@ -74,7 +75,9 @@ GameObject* World::Instantiate(const Prefab& prefab, Vector3 worldPosition, Tran
 }
 
 void World::OnComponentAttached(Component& c) {
+    c.serial_ = nextComponentSerial_++;
     components_.push_back(c.shared_from_this());
+    index_.Add(c);
     if (batchDepth_ > 0)
         pendingAwake_.push_back(c.weak_from_this());
     else if (c.gameObject().activeInHierarchy())
@@ -233,6 +236,7 @@ void World::DestroyComponentNow(Component& c) {
     auto& own = c.owner_->components_;
     std::erase(own, keep);
     std::erase(components_, keep);
+    index_.Remove(c);
 }
 
 void World::DestroyNow(GameObject& root) {
@@ -260,6 +264,7 @@ void World::DestroyNow(GameObject& root) {
     root.transform().DetachFromParent();
     for (auto& o : doomed) o->transform().children_.clear();
     std::erase_if(components_, [](const auto& c) { return c->owner_->removed_; });
+    index_.RemoveIf([](const Component* c) { return c->owner_->removed_; });
     std::erase_if(objects_, [](const auto& o) { return o->removed_; });
 }
 

@@ -1,10 +1,13 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RoutineRunner.h"
 #include "platform/core/SceneManager.h"
@@ -51,6 +54,13 @@ public:
     T* FindObjectOfType() const;
     template <class T>
     std::vector<T*> FindObjectsOfType() const;
+    // Every component of type T in the world, in the order they were added, whatever their active
+    // state (those pending destruction included): kept per type, so walking it costs no casts.
+    // The list changes when components are added or removed.
+    template <class T>
+    const std::vector<T*>& ComponentsOfType() const {
+        return index_.Of<T>(components_);
+    }
 
     // While a batch is open, new components wait for their Awake until the outermost batch closes,
     // so a scene or template is complete (references resolved) before any of it wakes.
@@ -108,24 +118,34 @@ private:
     SceneManager scenes_{*this};
     RoutineRunner routines_;
     TweenRunner tweens_;
+    mutable ComponentIndex index_;
+    uint64_t nextComponentSerial_ = 0;
     int batchDepth_ = 0;
     World* previous_ = nullptr;
 };
 
+namespace detail {
+template <class T>
+bool FoundLive(T* t) {
+    const Component* c;
+    if constexpr (std::is_base_of_v<Component, T>) c = t;
+    else c = dynamic_cast<const Component*>(t);
+    return !c->destroyPending() && c->gameObject().activeInHierarchy();
+}
+}  // namespace detail
+
 template <class T>
 T* World::FindObjectOfType() const {
-    for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending() && c->gameObject().activeInHierarchy())
-            return t;
+    for (T* t : ComponentsOfType<T>())
+        if (detail::FoundLive(t)) return t;
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> World::FindObjectsOfType() const {
     std::vector<T*> out;
-    for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending() && c->gameObject().activeInHierarchy())
-            out.push_back(t);
+    for (T* t : ComponentsOfType<T>())
+        if (detail::FoundLive(t)) out.push_back(t);
     return out;
 }
 

@@ -96,9 +96,18 @@ std::unique_ptr<DeviceTexture> GlDevice::CreateTexture(const TextureUpload& uplo
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, upload.width, upload.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload.rgba);
-    // Mipmaps keep a truck drawn small (the camera pulled back) free of shimmer.
+    // Mipmaps keep a truck drawn small (the camera pulled back) free of shimmer. The build makes
+    // them for its pictures; the GPU makes them for pictures made at run time.
     bool mipmaps = upload.smooth && anySize;
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps && !upload.smallerLevels.empty()) {
+        for (size_t l = 0; l < upload.smallerLevels.size(); ++l) {
+            const int level = static_cast<int>(l + 1);
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, std::max(1, upload.width >> level), std::max(1, upload.height >> level),
+                         0, GL_RGBA, GL_UNSIGNED_BYTE, upload.smallerLevels[l]);
+        }
+    } else if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     mipmaps ? GL_LINEAR_MIPMAP_LINEAR : (upload.smooth ? GL_LINEAR : GL_NEAREST));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, upload.smooth ? GL_LINEAR : GL_NEAREST);

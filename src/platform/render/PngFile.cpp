@@ -1,5 +1,6 @@
 #include "platform/render/PngFile.h"
 
+#include <cstring>
 #include <system_error>
 
 #pragma GCC diagnostic push
@@ -11,6 +12,26 @@
 #pragma GCC diagnostic pop
 
 namespace engine {
+
+void FlipRows(std::vector<uint8_t>& rgba, int width, int height) {
+    size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < height / 2; ++y) {
+        uint8_t* a = rgba.data() + row * y;
+        uint8_t* b = rgba.data() + row * (height - 1 - y);
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+}
+
+void PremultiplyAlpha(std::vector<uint8_t>& rgba) {
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        unsigned a = rgba[i + 3];
+        if (a == 255) continue;
+        for (int c = 0; c < 3; ++c) rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
+    }
+}
 
 bool ReadPicture(const std::filesystem::path& file, Picture& out, std::string& error) {
     std::error_code ec;
@@ -28,6 +49,15 @@ bool ReadPicture(const std::filesystem::path& file, Picture& out, std::string& e
     out.height = h;
     out.rgba.assign(data, data + static_cast<size_t>(w) * h * 4);
     stbi_image_free(data);
+    return true;
+}
+
+bool ReadPictureSize(const std::filesystem::path& file, int& width, int& height, std::string& error) {
+    int channels = 0;
+    if (!stbi_info(file.c_str(), &width, &height, &channels)) {
+        error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable";
+        return false;
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/render/DrawCall.h"
+#include "platform/render/SpriteQuads.h"
 
 namespace engine {
 
@@ -33,8 +34,5 @@ private:
     std::vector<uint16_t> indices_;
     BlendMode blend_ = BlendMode::Premultiplied;
 };
-
-// A colour as vertex bytes, premultiplied by its alpha like the textures.
-void PremultipliedBytes(Color c, Vertex& v);
 
 }  // namespace engine

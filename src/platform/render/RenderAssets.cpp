@@ -37,6 +37,9 @@ const std::filesystem::path& RenderAssets::contentDirectory() { return ContentDi
 void RenderAssets::SetContentDirectory(std::filesystem::path dir) { ContentDir() = std::move(dir); }
 
 std::filesystem::path RenderAssets::ArtFile(const std::string& path) { return AssetsDir() / "art" / (path + ".png"); }
+std::filesystem::path RenderAssets::BakedArtFile(const std::string& path) {
+    return AssetsDir() / "art" / (path + TextureFile::kExtension);
+}
 std::filesystem::path RenderAssets::ShaderFile(const std::string& name) {
     return ContentDir() / "shaders" / (name + ".glsl");
 }
@@ -50,14 +53,16 @@ void RenderAssets::InstallLoaders() {
     installed = true;
 
     Resources::SetLoader<Texture>([](const std::string& path) -> std::shared_ptr<Texture> {
-        auto file = ArtFile(path);
+        // The build's form loads without decoding; a picture on its own (a test's) is read as it is.
+        auto file = BakedArtFile(path);
+        if (!Exists(file)) file = ArtFile(path);
         if (!Exists(file)) return nullptr;
         auto texture = Texture::FromFile(file);
         if (texture) texture->SetName(path);
         return texture;
     });
     Resources::SetLoader<Sprite>([](const std::string& path) -> std::shared_ptr<Sprite> {
-        if (!Exists(ArtFile(path))) return nullptr;
+        if (!Exists(ArtFile(path)) && !Exists(BakedArtFile(path))) return nullptr;
         auto texture = Resources::Load<Texture>(path);
         if (!texture) return nullptr;
         SpriteManifest::Entry entry = SpriteManifest::Find(path);

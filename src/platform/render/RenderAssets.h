@@ -5,7 +5,8 @@
 namespace engine {
 
 // Where the renderer finds its files, and the Resources loaders for its types:
-//   Texture, Sprite  <assets>/art/<path>.png (a sprite takes pivot and pixels per unit from
+//   Texture, Sprite  <assets>/art/<path>.brtx (made by the build from the PNG beside it), else
+//                    <assets>/art/<path>.png (a sprite takes pivot and pixels per unit from
 //                    <assets>/art/manifest.json when the picture is listed there)
 //   Shader           <content>/shaders/<name>.glsl
 //   Font             <assets>/fonts/<name>.ttf
@@ -18,6 +19,7 @@ public:
     static void SetContentDirectory(std::filesystem::path dir);
 
     static std::filesystem::path ArtFile(const std::string& path);
+    static std::filesystem::path BakedArtFile(const std::string& path);
     static std::filesystem::path ShaderFile(const std::string& name);
     static std::filesystem::path FontFile(const std::string& name);
     // Changes whenever the assets folder does, so caches of what was (not) found there start over.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/render/DrawCall.h"
@@ -31,7 +32,8 @@ public:
 
 struct TextureUpload {
     int width = 0, height = 0;
-    const uint8_t* rgba = nullptr;  // bottom row first, premultiplied alpha
+    const uint8_t* rgba = nullptr;  // bottom row first, premultiplied alpha; null for a device without pictures
+    std::vector<const uint8_t*> smallerLevels;  // each half the size of the one before, down to 1x1; or none
     bool repeat = false;
     bool smooth = true;
 };

@@ -10,6 +10,7 @@
 #include "platform/render/BuiltinShaders.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/NullDevice.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/QuadBatch.h"
 #include "platform/render/RenderAssets.h"
@@ -24,19 +25,50 @@
 #include "platform/render/UiPainter.h"
 
 namespace engine {
+namespace {
+
+std::vector<ScreenPass*> ActivePasses(const Camera& camera) {
+    std::vector<ScreenPass*> passes;
+    for (ScreenPass* p : camera.gameObject().GetComponents<ScreenPass>())
+        if (p->isActiveAndEnabled() && !p->destroyPending()) passes.push_back(p);
+    return passes;
+}
+
+// Runs one pass; one that throws is logged and the picture goes on as it was.
+void RunPass(ScreenPass& pass, RenderTexture& source, RenderTexture& destination, FrameStats& stats) {
+    uint64_t before = destination.writeCount();
+    try {
+        pass.OnRenderImage(source, destination);
+    } catch (const std::exception& e) {
+        Log::Write("Error in OnRenderImage on '" + pass.gameObject().name() + "': " + e.what());
+    }
+    ++stats.passes;
+    if (destination.writeCount() == before) ++stats.passesThrough;
+}
+
+bool Live(const Component& c) { return c.isActiveAndEnabled() && !c.destroyPending(); }
+
+}  // namespace
 
 Renderer::Renderer(World& world, RenderDevice& device)
     : world_(world),
       device_(device),
       frame_(std::make_unique<RenderTexture>(Screen::width(), Screen::height())),
-      ping_(std::make_unique<RenderTexture>(Screen::width(), Screen::height())),
-      pong_(std::make_unique<RenderTexture>(Screen::width(), Screen::height())) {
+      scene_(std::make_unique<RenderTexture>(Screen::width(), Screen::height())),
+      stepA_(std::make_unique<RenderTexture>(Screen::width(), Screen::height())),
+      stepB_(std::make_unique<RenderTexture>(Screen::width(), Screen::height())),
+      rulesSource_(std::make_unique<RenderTexture>(Screen::width(), Screen::height())),
+      rulesDestination_(std::make_unique<RenderTexture>(Screen::width(), Screen::height())) {
     RenderAssets::InstallLoaders();
     device_.MakeCurrent();
     world_.AddSystem(*this);
 }
 
-Renderer::~Renderer() { world_.RemoveSystem(*this); }
+Renderer::~Renderer() {
+    world_.RemoveSystem(*this);
+    rulesDevice_.reset();
+    device_.MakeCurrent();
+}
 
 void Renderer::KeepScreenInStep() {
     int w = 0, h = 0;
@@ -48,91 +80,126 @@ void Renderer::PollInput() { KeepScreenInStep(); }
 void Renderer::Draw() {
     device_.MakeCurrent();
     KeepScreenInStep();
+    const bool pictures = device_.drawsPictures() && (drawEveryFrame_ || drawNext_);
+    drawNext_ = false;
+    ++frames_;
+    if (pictures) {
+        DrawPictures();
+    } else {
+        DrawRules();
+    }
+}
+
+void Renderer::DrawRules() {
     stats_ = {};
+    RenderDevice* rules = &device_;
+    if (device_.drawsPictures()) {
+        if (!rulesDevice_) rulesDevice_ = std::make_unique<NullDevice>();
+        rules = rulesDevice_.get();
+    }
+    rules->MakeCurrent();
+    for (Camera* camera : Camera::AllCameras(world_)) {
+        ++stats_.cameras;
+        std::vector<ScreenPass*> passes = ActivePasses(*camera);
+        if (passes.empty()) continue;
+        rulesSource_->Resize(Screen::width(), Screen::height());
+        rulesDestination_->Resize(Screen::width(), Screen::height());
+        RenderTexture* source = rulesSource_.get();
+        RenderTexture* destination = rulesDestination_.get();
+        for (ScreenPass* pass : passes) {
+            uint64_t before = destination->writeCount();
+            RunPass(*pass, *source, *destination, stats_);
+            if (destination->writeCount() != before) std::swap(source, destination);
+        }
+    }
+    device_.MakeCurrent();
+    for (BatchedSprites* b : world_.ComponentsOfType<BatchedSprites>()) {
+        if (!Live(*b)) continue;
+        if (size_t quads = b->quadCount()) {
+            ++stats_.batches;
+            stats_.batchedQuads += static_cast<int>(quads);
+        }
+    }
+}
+
+void Renderer::DrawPictures() {
+    stats_ = {};
+    stats_.drawn = true;
+    pictureFrame_ = frames_;
     int drawCallsBefore = device_.stats().drawCalls;
     int w = Screen::width(), h = Screen::height();
-    for (auto* t : {frame_.get(), ping_.get(), pong_.get()}) t->Resize(w, h);
+    for (auto* t : {frame_.get(), scene_.get(), stepA_.get(), stepB_.get()}) t->Resize(w, h);
 
-    device_.BindTarget(frame_->Target(device_), w, h);
-    device_.Clear({0, 0, 0, 1});
-    for (Camera* camera : Camera::AllCameras(world_)) DrawCamera(*camera);
+    std::vector<Camera*> cameras = Camera::AllCameras(world_);
+    // A first camera that starts from its own colour covers the whole picture.
+    if (cameras.empty() || cameras.front()->clearFlags == CameraClear::Nothing) {
+        device_.BindTarget(frame_->Target(device_), w, h);
+        device_.Clear({0, 0, 0, 1});
+        ++stats_.clears;
+    }
+    for (Camera* camera : cameras) DrawCamera(*camera);
     DrawUi();
     Present();
-
     stats_.drawCalls = device_.stats().drawCalls - drawCallsBefore;
-    ++frames_;
 }
 
 void Renderer::DrawCamera(Camera& camera) {
     ++stats_.cameras;
-    std::vector<ScreenPass*> passes;
-    for (ScreenPass* p : camera.gameObject().GetComponents<ScreenPass>())
-        if (p->isActiveAndEnabled() && !p->destroyPending()) passes.push_back(p);
-
-    // Without passes the camera draws straight into the screen's picture; with them it starts
-    // from its background, or from what the cameras before it drew.
-    bool direct = passes.empty();
-    RenderTexture& target = direct ? *frame_ : *ping_;
-    if (camera.clearFlags == CameraClear::SolidColor) {
-        device_.BindTarget(target.Target(device_), target.width(), target.height());
-        Color c = camera.backgroundColor;
-        device_.Clear({c.r * c.a, c.g * c.a, c.b * c.a, c.a});
-    } else if (!direct) {
-        Graphics::Blit(*frame_, target);
-    }
-    DrawSprites(camera, target);
+    std::vector<ScreenPass*> passes = ActivePasses(camera);
+    // Without passes the camera draws straight into the screen's picture; with them into its own,
+    // which the passes then draw into the screen's picture.
+    const bool direct = passes.empty();
+    RenderTexture& target = direct ? *frame_ : *scene_;
+    const bool clear = camera.clearFlags == CameraClear::SolidColor;
+    if (!direct && !clear) Graphics::Blit(*frame_, target);  // it draws over what the cameras before it drew
+    DrawSprites(camera, target, clear);
     if (direct) return;
 
-    RenderTexture* source = ping_.get();
-    RenderTexture* destination = pong_.get();
+    PassChain chain(device_, fused_, *scene_);
     for (ScreenPass* pass : passes) {
-        uint64_t before = destination->writeCount();
-        try {
-            pass->OnRenderImage(*source, *destination);
-        } catch (const std::exception& e) {
-            Log::Write("Error in OnRenderImage on '" + pass->gameObject().name() + "': " + e.what());
-        }
-        ++stats_.passes;
-        if (destination->writeCount() == before) {
-            ++stats_.passesThrough;
-            Graphics::Blit(*source, *destination);
-        }
-        std::swap(source, destination);
+        RenderTexture* source = &chain.latest();
+        RenderTexture* destination = stepA_.get();
+        for (RenderTexture* t : {stepA_.get(), stepB_.get(), scene_.get()})
+            if (t != source && t != &chain.base()) {
+                destination = t;
+                break;
+            }
+        RunPass(*pass, *source, *destination, stats_);
     }
-    Graphics::Blit(*source, *frame_);
+    stats_.passDraws += chain.Finish(*frame_);
 }
 
-void Renderer::DrawSprites(Camera& camera, RenderTexture& target) {
+void Renderer::DrawSprites(Camera& camera, RenderTexture& target, bool clear) {
     // Sprites and batched emitters sort together; an item is one or the other.
     struct Item {
         SpriteRenderer* sprite;
         BatchedSprites* batched;
         int sortingOrder;
         float z;
-        size_t order;
+        uint64_t order;
     };
     std::vector<Item> items;
-    Vector2 seenMin, seenMax;
-    auto seen = [&](const Bounds& b) {
-        camera.VisibleRect(seenMin, seenMax, b.center.z);
-        return !(b.max().x < seenMin.x || b.min().x > seenMax.x || b.max().y < seenMin.y || b.min().y > seenMax.y);
+    auto view = [&](float z) {
+        ViewRect v;
+        camera.VisibleRect(v.min, v.max, z);
+        return v;
     };
-    const bool pictures = device_.drawsPictures();
-    size_t order = 0;
-    for (const auto& c : world_.allComponents()) {
-        if (!c->isActiveAndEnabled() || c->destroyPending()) continue;
-        if (auto* r = dynamic_cast<SpriteRenderer*>(c.get())) {
-            if (!r->sprite || !r->sprite->texture() || !seen(r->bounds())) continue;
-            items.push_back({r, nullptr, r->sortingOrder, r->transform().position().z, order++});
-        } else if (auto* b = dynamic_cast<BatchedSprites*>(c.get())) {
-            size_t quads = b->quadCount();
-            if (quads == 0) continue;
-            ++stats_.batches;
-            stats_.batchedQuads += static_cast<int>(quads);
-            // Without pictures an emitter costs its count only: no corners, no culling.
-            if (!pictures || !seen(b->bounds())) continue;
-            items.push_back({nullptr, b, b->sortingOrder, b->transform().position().z, order++});
-        }
+    auto seen = [&](const Bounds& b) {
+        Vector3 lo = b.min(), hi = b.max();
+        return view(b.center.z).Overlaps({lo.x, lo.y}, {hi.x, hi.y});
+    };
+    for (SpriteRenderer* r : world_.ComponentsOfType<SpriteRenderer>()) {
+        if (!Live(*r) || !r->sprite || !r->sprite->texture() || !seen(r->bounds())) continue;
+        items.push_back({r, nullptr, r->sortingOrder, r->transform().position().z, r->serial()});
+    }
+    for (BatchedSprites* b : world_.ComponentsOfType<BatchedSprites>()) {
+        if (!Live(*b)) continue;
+        size_t quads = b->quadCount();
+        if (quads == 0) continue;
+        ++stats_.batches;
+        stats_.batchedQuads += static_cast<int>(quads);
+        if (!seen(b->bounds())) continue;
+        items.push_back({nullptr, b, b->sortingOrder, b->transform().position().z, b->serial()});
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
@@ -140,9 +207,34 @@ void Renderer::DrawSprites(Camera& camera, RenderTexture& target) {
         return a.order < b.order;
     });
 
+    // Opaque upright pictures drawn first (a backdrop's tiles) that together span the view leave
+    // nothing of the clear colour to see: the clear is not needed.
+    if (clear) {
+        std::vector<std::pair<float, float>> spans;  // across the view, 0..1, of pictures that fill its height
+        for (const Item& item : items) {
+            Vector2 lo, hi;
+            if (!item.sprite || !item.sprite->OpaqueRect(lo, hi)) break;
+            ViewRect v = view(item.z);
+            float w = v.max.x - v.min.x, h = v.max.y - v.min.y;
+            if (w <= 0 || h <= 0) break;
+            if ((lo.y - v.min.y) / h <= 0 && (hi.y - v.min.y) / h >= 1) spans.push_back({(lo.x - v.min.x) / w, (hi.x - v.min.x) / w});
+        }
+        std::sort(spans.begin(), spans.end());
+        float reached = 0;
+        for (auto [from, to] : spans)
+            if (from <= reached) reached = std::max(reached, to);
+        clear = reached < 1;
+    }
+
+    device_.BindTarget(target.Target(device_), target.width(), target.height());
+    if (clear) {
+        Color c = camera.backgroundColor;
+        device_.Clear({c.r * c.a, c.g * c.a, c.b * c.a, c.a});
+        ++stats_.clears;
+    }
+    target.MarkWritten();
     DeviceProgram* program = BuiltinShaders::Sprite()->Program(device_);
     if (!program) return;
-    device_.BindTarget(target.Target(device_), target.width(), target.height());
     QuadBatch batch;
     batch.Begin(device_, program, {ShaderValue::OfMatrix(kMatrixUniform, camera.viewProjectionMatrix())});
     for (const Item& item : items) {
@@ -152,25 +244,24 @@ void Renderer::DrawSprites(Camera& camera, RenderTexture& target) {
             const Texture* texture = item.batched->texture();
             batch.SetBlend(item.batched->blend);
             batch.Add(texture ? *texture : *Texture::White(), batchCorners_.data(), batchCorners_.size() / 4);
-            batch.SetBlend(BlendMode::Premultiplied);
             continue;
         }
         SpriteRenderer& r = *item.sprite;
+        quads_.clear();
+        r.AppendQuads(quads_, view(item.z));
+        if (quads_.empty()) continue;
         const Texture& texture = *r.sprite->texture();
-        r.ForEachQuad([&](const Vector3 corners[4], float u0, float v0, float u1, float v1) {
-            const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-            Vertex quad[4];
-            for (int i = 0; i < 4; ++i) {
-                quad[i].x = corners[i].x, quad[i].y = corners[i].y, quad[i].z = corners[i].z;
-                quad[i].u = uv[i][0], quad[i].v = uv[i][1];
-                PremultipliedBytes(r.color, quad[i]);
-            }
-            batch.Add(texture, quad);
-        });
+        if (!quads_.opaque.empty()) {
+            batch.SetBlend(BlendMode::Opaque);
+            batch.Add(texture, quads_.opaque.data(), quads_.opaque.size() / 4);
+        }
+        if (!quads_.blended.empty()) {
+            batch.SetBlend(BlendMode::Premultiplied);
+            batch.Add(texture, quads_.blended.data(), quads_.blended.size() / 4);
+        }
         ++stats_.sprites;
     }
     batch.End();
-    target.MarkWritten();
 }
 
 void Renderer::DrawUi() {
@@ -195,12 +286,21 @@ void Renderer::Present() {
     device_.Swap();
 }
 
-bool Renderer::ReadPixels(int x, int y, int width, int height, std::vector<uint8_t>& rgba) const {
+bool Renderer::EnsurePicture() {
     if (frames_ == 0 || !device_.drawsPictures()) return false;
+    if (pictureFrame_ != frames_) {
+        device_.MakeCurrent();
+        DrawPictures();
+    }
+    return true;
+}
+
+bool Renderer::ReadPixels(int x, int y, int width, int height, std::vector<uint8_t>& rgba) {
+    if (!EnsurePicture()) return false;
     return frame_->ReadPixels(x, y, width, height, rgba);
 }
 
-Color Renderer::ReadPixel(int x, int y) const {
+Color Renderer::ReadPixel(int x, int y) {
     std::vector<uint8_t> p;
     if (!ReadPixels(x, y, 1, 1, p)) return {0, 0, 0, 0};
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
@@ -208,20 +308,18 @@ Color Renderer::ReadPixel(int x, int y) const {
 
 bool Renderer::Screenshot(const std::filesystem::path& file) {
     Picture picture;
-    picture.width = frame_->width();
-    picture.height = frame_->height();
     std::vector<uint8_t> rows;
-    if (!ReadPixels(0, 0, picture.width, picture.height, rows)) {
+    if (!EnsurePicture() || !frame_->ReadPixels(0, 0, frame_->width(), frame_->height(), rows)) {
         Log::Write("No screenshot written to " + file.string() + ": " +
                    (frames_ == 0 ? "no frame was drawn" : "this run draws no pictures (" + std::string(device_.name()) + " device)"));
         return false;
     }
+    picture.width = frame_->width();
+    picture.height = frame_->height();
     // GL rows come bottom first; a picture file starts at the top. The screen shows no alpha.
-    size_t row = static_cast<size_t>(picture.width) * 4;
-    picture.rgba.resize(rows.size());
-    for (int y = 0; y < picture.height; ++y)
-        std::copy_n(rows.data() + row * (picture.height - 1 - y), row, picture.rgba.data() + row * y);
-    for (size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
+    FlipRows(rows, picture.width, picture.height);
+    for (size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;
+    picture.rgba = std::move(rows);
     std::string error;
     if (!WritePng(file, picture, error)) {
         Log::Write("No screenshot written: " + error);

@@ -6,6 +6,11 @@
 #include "platform/render/RenderDevice.h"
 
 namespace engine {
+namespace {
+uint64_t gNextSerial = 1;
+}  // namespace
+
+Shader::Shader() : serial_(gNextSerial++) {}
 
 std::shared_ptr<Shader> Shader::FromSource(std::string name, std::string fileText) {
     std::shared_ptr<Shader> s(new Shader());
@@ -24,20 +29,13 @@ bool Shader::Declares(std::string_view uniform) const {
 }
 
 DeviceProgram* Shader::Program(RenderDevice& device) const {
-    if (program_ && programDevice_ == device.serial()) return program_.get();
-    if (failedDevice_ == device.serial()) return nullptr;
-    program_.reset();
-    programDevice_ = 0;
+    for (const Compiled& c : compiled_)
+        if (c.device == device.serial()) return c.program.get();
     std::string error;
     auto program = device.CreateProgram(stages_.vertex, stages_.fragment, error);
-    if (!program) {
-        failedDevice_ = device.serial();
-        Log::Write("Shader '" + name_ + "' does not compile: " + error);
-        return nullptr;
-    }
-    program_ = std::move(program);
-    programDevice_ = device.serial();
-    return program_.get();
+    if (!program) Log::Write("Shader '" + name_ + "' does not compile: " + error);
+    compiled_.push_back({device.serial(), std::move(program)});
+    return compiled_.back().program.get();
 }
 
 bool Shader::HasProperty(std::string_view uniform) const {

@@ -33,21 +33,28 @@ public:
     const std::vector<UniformDeclaration>& declaredUniforms() const { return declared_; }
     bool Declares(std::string_view uniform) const;
 
-    // The device's program, compiled on first use; null (with one log line for this device) when
-    // it does not compile.
+    // The device's program, compiled once per device on first use and kept; null (with one log
+    // line for this device) when it does not compile.
     DeviceProgram* Program(RenderDevice& device) const;
-    // A property a material can set: the device's own lookup when a device exists, else the text's.
+    // A property a material can set: the device's own lookup when a device exists (the program
+    // is compiled once for it), else the text's.
     bool HasProperty(std::string_view uniform) const;
 
+    // Unique for the life of the process, so caches of programs made from shaders know them apart.
+    uint64_t serial() const { return serial_; }
+
 private:
-    Shader() = default;
+    Shader();
+    struct Compiled {
+        uint64_t device = 0;
+        std::unique_ptr<DeviceProgram> program;  // null: it did not compile for that device
+    };
     std::string name_;
     std::string source_;
     ShaderStages stages_;
     std::vector<UniformDeclaration> declared_;
-    mutable std::unique_ptr<DeviceProgram> program_;
-    mutable uint64_t programDevice_ = 0;
-    mutable uint64_t failedDevice_ = 0;
+    uint64_t serial_;
+    mutable std::vector<Compiled> compiled_;
 };
 
 }  // namespace engine

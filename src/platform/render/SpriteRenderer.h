@@ -1,10 +1,10 @@
 #pragma once
-#include <functional>
 #include <memory>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/render/Bounds.h"
+#include "platform/render/SpriteQuads.h"
 
 namespace engine {
 
@@ -34,11 +34,14 @@ public:
     // picture (of the whole tiled area when tiled).
     void WorldCorners(Vector3 corners[4]) const;
 
-    // Every quad to draw: world corners in the order above and the texture coordinates of its
-    // bottom-left (u0, v0) and top-right (u1, v1) corners.
-    using QuadVisitor = std::function<void(const Vector3 corners[4], float u0, float v0, float u1, float v1)>;
-    // Renderers of other shapes (the ground) supply their own quads and box.
-    virtual void ForEachQuad(const QuadVisitor& visit) const;
+    // This frame's quads, for a camera that sees `view` of the renderer's plane. A simple picture
+    // is drawn only where it shows (by its texture's coverage), its opaque parts apart; renderers of
+    // other shapes (the ground) supply their own quads and box.
+    virtual void AppendQuads(SpriteQuads& out, const ViewRect& view) const;
+
+    // True when the drawing is one opaque, upright rectangle (a backdrop that hides what lies
+    // behind it), with its corners in world space.
+    virtual bool OpaqueRect(Vector2& lo, Vector2& hi) const;
 
 private:
     void LocalArea(Vector2& lo, Vector2& hi) const;

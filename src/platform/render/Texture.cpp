@@ -1,7 +1,6 @@
 #include "platform/render/Texture.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/core/Log.h"
 #include "platform/render/PngFile.h"
@@ -13,23 +12,10 @@ namespace {
 // The loaders are there for anyone who includes a texture, with or without a renderer.
 const bool gLoadersInstalled = (RenderAssets::InstallLoaders(), true);
 
-void FlipRows(std::vector<uint8_t>& rgba, int width, int height) {
-    size_t row = static_cast<size_t>(width) * 4;
-    std::vector<uint8_t> tmp(row);
-    for (int y = 0; y < height / 2; ++y) {
-        uint8_t* a = rgba.data() + row * y;
-        uint8_t* b = rgba.data() + row * (height - 1 - y);
-        std::memcpy(tmp.data(), a, row);
-        std::memcpy(a, b, row);
-        std::memcpy(b, tmp.data(), row);
-    }
-}
-
-void Premultiply(std::vector<uint8_t>& rgba) {
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        unsigned a = rgba[i + 3];
-        for (int c = 0; c < 3; ++c) rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
-    }
+// A picture file's pixels as a texture stores them: bottom row first, premultiplied if asked.
+void ToStored(std::vector<uint8_t>& rgba, int width, int height, const TextureSettings& settings) {
+    FlipRows(rgba, width, height);
+    if (settings.premultiply) PremultiplyAlpha(rgba);
 }
 }  // namespace
 
@@ -46,22 +32,34 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<
                    std::to_string(width) + "x" + std::to_string(height) + " RGBA picture");
         return nullptr;
     }
-    FlipRows(rgba, width, height);
-    if (settings.premultiply) Premultiply(rgba);
+    ToStored(rgba, width, height, settings);
     std::shared_ptr<Texture> t(new Texture(width, height, settings));
     t->pixels_ = std::move(rgba);
+    t->levelStart_ = {0};
     return t;
 }
 
 std::shared_ptr<Texture> Texture::FromFile(const std::filesystem::path& file, TextureSettings settings) {
-    Picture picture;
     std::string error;
-    if (!ReadPicture(file, picture, error)) {
+    std::shared_ptr<Texture> t;
+    if (file.extension() == TextureFile::kExtension) {
+        TextureFile header;
+        if (TextureFile::ReadHeader(file, header, error)) {
+            settings.premultiply = true;  // the build stores its pictures premultiplied
+            t.reset(new Texture(header.width, header.height, settings));
+            t->coverage_ = std::move(header.coverage);
+            t->baked_ = true;
+        }
+    } else {
+        int width = 0, height = 0;
+        if (ReadPictureSize(file, width, height, error)) t.reset(new Texture(width, height, settings));
+    }
+    if (!t) {
         Log::Write("Cannot read picture " + file.string() + ": " + error);
         return nullptr;
     }
-    auto t = FromPixels(picture.width, picture.height, std::move(picture.rgba), settings);
-    if (t) t->SetName(file.stem().string());
+    t->file_ = file;
+    t->SetName(file.stem().string());
     return t;
 }
 
@@ -72,6 +70,38 @@ const std::shared_ptr<Texture>& Texture::White() {
         return t;
     }();
     return white;
+}
+
+bool Texture::LoadPixels() const {
+    if (!pixels_.empty()) return true;
+    if (file_.empty() || loadFailed_) return false;
+    std::string error;
+    if (baked_) {
+        TextureFile f;
+        if (TextureFile::Read(file_, f, error) && f.width == width_ && f.height == height_) {
+            pixels_ = std::move(f.pixels);
+            levelStart_ = std::move(f.levelStart);
+            return true;
+        }
+    } else {
+        Picture picture;
+        if (ReadPicture(file_, picture, error) && picture.width == width_ && picture.height == height_) {
+            ToStored(picture.rgba, width_, height_, settings_);
+            pixels_ = std::move(picture.rgba);
+            levelStart_ = {0};
+            if (!coverage_.known()) coverage_ = TextureCoverage::Measure(pixels_.data(), width_, height_);
+            return true;
+        }
+    }
+    if (error.empty()) error = "the file changed size since it was first read";
+    Log::Write("Cannot read picture " + file_.string() + ": " + error);
+    loadFailed_ = true;
+    return false;
+}
+
+const TextureCoverage& Texture::coverage() const {
+    if (!coverage_.known() && !pixels_.empty()) coverage_ = TextureCoverage::Measure(pixels_.data(), width_, height_);
+    return coverage_;
 }
 
 void Texture::SetRepeat(bool repeat) {
@@ -92,7 +122,7 @@ void Texture::ForgetDeviceCopy() const {
 }
 
 Color Texture::GetPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return {0, 0, 0, 0};
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || !LoadPixels()) return {0, 0, 0, 0};
     const uint8_t* p = pixels_.data() + (static_cast<size_t>(y) * width_ + x) * 4;
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
@@ -102,11 +132,21 @@ DeviceTexture* Texture::Resolve(RenderDevice& device) const {
     TextureUpload upload;
     upload.width = width_;
     upload.height = height_;
-    upload.rgba = pixels_.data();
     upload.repeat = settings_.repeat;
     upload.smooth = settings_.smooth;
+    const bool pictures = device.drawsPictures();
+    if (pictures) {
+        if (!LoadPixels()) return nullptr;
+        upload.rgba = pixels_.data();
+        for (size_t l = 1; l < levelStart_.size(); ++l) upload.smallerLevels.push_back(pixels_.data() + levelStart_[l]);
+    }
     handle_ = device.CreateTexture(upload);
     handleDevice_ = handle_ ? device.serial() : 0;
+    // The GPU keeps its copy; a file can be read again should another device need one.
+    if (pictures && handle_ && !file_.empty()) {
+        std::vector<uint8_t>().swap(pixels_);
+        levelStart_.clear();
+    }
     return handle_.get();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/TextureFile.h"
 
 namespace engine {
 
@@ -18,10 +19,14 @@ struct TextureSettings {
     bool premultiply = true;  // stores colour × alpha, which keeps soft edges free of dark fringes
 };
 
-// A picture the GPU samples. The pixels stay in memory, bottom row first, so the texture can be
-// uploaded again to a new device (a phone drops the GL context when the app goes to the background).
+// A picture the GPU samples. A texture made from pixels keeps them, bottom row first, so it can be
+// uploaded again to a new device (a phone drops the GL context when the app goes to the
+// background). A texture from a file knows only its size until its pixels are needed: they are
+// read when it is first drawn (or asked for a pixel) and let go once the GPU has them, so a run
+// that draws nothing decodes nothing, and a drawn one keeps one copy, the GPU's.
 //
-// Resources::Load<Texture>("trucks/MonsterTruck1_normal") reads <assets>/art/<path>.png.
+// Resources::Load<Texture>("trucks/MonsterTruck1_normal") reads <assets>/art/<path>.brtx, the form
+// the build makes of <path>.png, or the PNG itself where there is none.
 class Texture {
 public:
     virtual ~Texture();
@@ -31,7 +36,8 @@ public:
     // `rgba` holds width × height pixels with straight alpha, top row first as in a picture file.
     static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<uint8_t> rgba,
                                                TextureSettings settings = {});
-    // Null, with one log line, when the file is missing or unreadable.
+    // Null, with one log line, when the file is missing or unreadable. A PNG's header is read now,
+    // its pixels when they are needed; the build's form is read as it is stored (premultiplied).
     static std::shared_ptr<Texture> FromFile(const std::filesystem::path& file, TextureSettings settings = {});
     // One opaque white pixel: what a coloured rectangle samples.
     static const std::shared_ptr<Texture>& White();
@@ -44,6 +50,10 @@ public:
     const TextureSettings& settings() const { return settings_; }
     void SetRepeat(bool repeat);
     void SetSmooth(bool smooth);
+
+    // Which parts of the picture show, for drawing only those and drawing opaque parts without
+    // blending. Not known (known() false) for a PNG until it has been drawn once.
+    const TextureCoverage& coverage() const;
 
     // The stored colour at (x, y), y from the bottom, with alpha as stored (premultiplied unless
     // the settings said otherwise). Black outside the picture.
@@ -62,7 +72,15 @@ protected:
     std::string name_;
 
 private:
-    std::vector<uint8_t> pixels_;  // bottom row first
+    // Reads the file's pixels when they are not in memory; false (logged once) when it cannot.
+    bool LoadPixels() const;
+
+    std::filesystem::path file_;                 // where the pixels are read from; empty: made from pixels
+    bool baked_ = false;                         // the file is the build's form
+    mutable std::vector<uint8_t> pixels_;        // bottom row first; every level for a baked file
+    mutable std::vector<size_t> levelStart_;     // of each level in pixels_
+    mutable TextureCoverage coverage_;
+    mutable bool loadFailed_ = false;
     mutable std::unique_ptr<DeviceTexture> handle_;
     mutable uint64_t handleDevice_ = 0;
 };

@@ -82,16 +82,13 @@ std::optional<Vector2> UI::ScreenCentreOf(const std::string& name) {
     return o->GetComponent<RectTransform>()->ScreenCentre();
 }
 
-// One pass over the components; the order does not matter, since a rect is computed from its
-// parents' settings, not from their transforms.
+// One pass over the canvases and one over the rect transforms; the order does not matter, since a
+// rect is computed from its parents' settings, not from their transforms.
 void UI::LayOut(World& world) {
-    for (const auto& c : world.allComponents()) {  // syncing adds and removes nothing
-        if (c->destroyPending() || !c->gameObject().activeInHierarchy()) continue;
-        if (auto* canvas = dynamic_cast<Canvas*>(c.get()))
-            canvas->Sync();
-        else if (auto* rt = dynamic_cast<RectTransform*>(c.get()))
-            rt->Sync();
-    }
+    for (Canvas* canvas : world.ComponentsOfType<Canvas>())  // syncing adds and removes nothing
+        if (!canvas->destroyPending() && canvas->gameObject().activeInHierarchy()) canvas->Sync();
+    for (RectTransform* rt : world.ComponentsOfType<RectTransform>())
+        if (!rt->destroyPending() && rt->gameObject().activeInHierarchy()) rt->Sync();
 }
 
 }  // namespace engine

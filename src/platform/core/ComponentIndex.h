@@ -1,0 +1,80 @@
+#pragma once
+#include <algorithm>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Component;
+
+// The world's components sorted by type, so per-frame work (drawing, layout, lookups by type)
+// walks the components of one type instead of casting every component of the world. A list is
+// made the first time its type is asked for; from then on each component that joins or leaves
+// the world is tested once against every list. Lists keep the order components joined in.
+class ComponentIndex {
+public:
+    template <class T>
+    const std::vector<T*>& Of(const std::vector<std::shared_ptr<Component>>& all) {
+        auto& slot = lists_[std::type_index(typeid(T))];
+        if (!slot) {
+            auto list = std::make_unique<List<T>>();
+            for (const auto& c : all) list->Add(*c);
+            slot = std::move(list);
+        }
+        return static_cast<List<T>&>(*slot).items;
+    }
+
+    void Add(Component& c) {
+        for (auto& [type, list] : lists_) list->Add(c);
+    }
+    void Remove(const Component& c) {
+        for (auto& [type, list] : lists_) list->RemoveIf([&](const Component* o) { return o == &c; });
+    }
+    // Removes, in one pass over each list, every component the predicate names.
+    template <class Pred>
+    void RemoveIf(Pred pred) {
+        for (auto& [type, list] : lists_) list->RemoveIf(pred);
+    }
+    void Clear() { lists_.clear(); }
+
+private:
+    struct ListBase {
+        virtual ~ListBase() = default;
+        virtual void Add(Component& c) = 0;
+        // Type-erased predicate over the component itself.
+        template <class Pred>
+        void RemoveIf(Pred pred) {
+            size_t kept = 0;
+            for (size_t i = 0; i < owners.size(); ++i) {
+                if (pred(owners[i])) continue;
+                owners[kept] = owners[i];
+                MoveItem(i, kept);
+                ++kept;
+            }
+            owners.resize(kept);
+            Shrink(kept);
+        }
+        virtual void MoveItem(size_t from, size_t to) = 0;
+        virtual void Shrink(size_t size) = 0;
+        std::vector<const Component*> owners;  // beside the typed pointers, which may differ in address
+    };
+
+    template <class T>
+    struct List final : ListBase {
+        void Add(Component& c) override {
+            if (auto* t = dynamic_cast<T*>(&c)) {
+                items.push_back(t);
+                owners.push_back(&c);
+            }
+        }
+        void MoveItem(size_t from, size_t to) override { items[to] = items[from]; }
+        void Shrink(size_t size) override { items.resize(size); }
+        std::vector<T*> items;
+    };
+
+    std::unordered_map<std::type_index, std::unique_ptr<ListBase>> lists_;
+};
+
+}  // namespace engine
