@@ -56,6 +56,8 @@ void TerrainRenderer::MakePieces() const {
                                  : BuildTerrainEdge(line_, edgeAbove, edgeBelow, tile, z, colour);
 }
 
+float TerrainRenderer::TexelsPerUnit() const { return sprite ? sprite->pixelsPerUnit() : 0; }
+
 void TerrainRenderer::AppendQuads(SpriteQuads& out, const ViewRect& view) const {
     if (!sprite || !sprite->texture()) return;
     if (!made_ || madeSprite_ != sprite.get() || !(madeColor_ == color)) MakePieces();

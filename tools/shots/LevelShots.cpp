@@ -3,6 +3,9 @@
 //
 //   level_shots shoot DIR [--scene Usa1] [--seconds 4] [--size 1280x720]
 //       writes DIR/<scene>_<W>x<H>_<pass>.png for pass = none, each pass's type, all
+//   level_shots draw FRAMES [PASS]
+//       draws that many frames of the level (1280x720, driving), with no pass or one, or all: a
+//       fixed amount of drawing for counting instructions (perf stat, valgrind)
 //   level_shots compare DIR_A DIR_B
 //       for every picture in both: the largest and mean difference of a channel (0..255) and the
 //       share of pixels that differ by more than 8; exit code 1 when any picture differs visibly
@@ -18,6 +21,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/PngFile.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/ScreenPass.h"
 #include "zones/effects/D2FogsNoiseTexPE.h"
 #include "zones/effects/D2FogsPE.h"
@@ -72,6 +76,28 @@ int Shoot(const fs::path& dir, const std::string& scene, double seconds, int wid
     return 0;
 }
 
+int Draw(long frames, const std::string& pass) {
+    const fs::path data = fs::temp_directory_path() / "level-shots-data";
+    const fs::path script = fs::temp_directory_path() / "level-shots-gas.json";
+    std::ofstream(script) << R"([{"at": 0.5, "press": "ui:GasPedal"}])";
+    fs::remove_all(data);
+    Options o;
+    o.headless = true;
+    o.scene = "Usa1";
+    o.seed = 1;
+    o.dataDir = data.string();
+    o.inputScript = script.string();
+    o.screenshot = (fs::temp_directory_path() / "level-shots-unused.png").string();
+    Game game(o);
+    if (auto* camera = game.world().FindWithTag("MainCamera"))
+        for (auto* p : camera->GetComponents<engine::ScreenPass>()) p->SetEnabled(pass == "all" || TypeName(*p) == pass);
+    for (long f = 0; f < frames; ++f) {
+        game.renderer().DrawNextFrame();
+        game.Frame(Game::FixedFrameTime());
+    }
+    return game.renderer().ReadPixel(0, 0).a > 0 ? 0 : 1;
+}
+
 int Compare(const fs::path& a, const fs::path& b) {
     int visible = 0;
     for (const auto& entry : fs::directory_iterator(a)) {
@@ -115,6 +141,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     engine::Log::SetEcho(false);
     if (args.size() == 3 && args[0] == "compare") return Compare(args[1], args[2]);
+    if (args.size() >= 2 && args[0] == "draw") {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        return Draw(std::stol(args[1]), args.size() > 2 ? args[2] : "none");
+    }
     if (args.size() >= 2 && args[0] == "shoot") {
         std::string scene = "Usa1";
         double seconds = 4;
@@ -129,6 +160,7 @@ int main(int argc, char** argv) {
         return Shoot(args[1], scene, seconds, width, height);
     }
     std::fprintf(stderr, "usage: level_shots shoot DIR [--scene S] [--seconds S] [--size WxH]\n"
+                         "       level_shots draw FRAMES [PASS|none|all]\n"
                          "       level_shots compare DIR_A DIR_B\n");
     return 2;
 }

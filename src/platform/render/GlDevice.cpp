@@ -58,6 +58,7 @@ struct GlDevice::State {
     GLint surfaceFramebuffer = 0;  // not always 0: iOS draws into a framebuffer of SDL's
     GLuint vertexBuffer = 0, indexBuffer = 0;
     bool loggedTooLarge = false;
+    bool bgraTargets = false;  // pictures to draw into kept in BGRA order
 };
 
 GlDevice::GlDevice(GlSurface surface) : state_(std::make_unique<State>()), surface_(std::move(surface)) {
@@ -65,6 +66,7 @@ GlDevice::GlDevice(GlSurface surface) : state_(std::make_unique<State>()), surfa
     s.desktop = epoxy_is_desktop_gl();
     int version = epoxy_gl_version();
     s.fullNpot = s.desktop || version >= 30 || epoxy_has_gl_extension("GL_OES_texture_npot");
+    s.bgraTargets = !s.desktop && epoxy_has_gl_extension("GL_EXT_texture_format_BGRA8888");
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &s.maxTextureSize);
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &s.surfaceFramebuffer);
     glGenBuffers(1, &s.vertexBuffer);
@@ -98,7 +100,7 @@ std::unique_ptr<DeviceTexture> GlDevice::CreateTexture(const TextureUpload& uplo
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, upload.width, upload.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload.rgba);
     // Mipmaps keep a truck drawn small (the camera pulled back) free of shimmer. The build makes
     // them for its pictures; the GPU makes them for pictures made at run time.
-    bool mipmaps = upload.smooth && anySize;
+    bool mipmaps = upload.mipmaps && upload.smooth && anySize;
     if (mipmaps && !upload.smallerLevels.empty()) {
         for (size_t l = 0; l < upload.smallerLevels.size(); ++l) {
             const int level = static_cast<int>(l + 1);
@@ -122,7 +124,10 @@ std::unique_ptr<DeviceTarget> GlDevice::CreateTarget(int width, int height) {
     GLuint tex = 0, fbo = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // The screen's own byte order where the GPU offers it: a software GPU draws into it on its fast
+    // paths (about half the work of a frame), and a real one does not mind.
+    const GLenum format = s.bgraTargets ? GL_BGRA_EXT : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -134,6 +139,11 @@ std::unique_ptr<DeviceTarget> GlDevice::CreateTarget(int width, int height) {
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(s.surfaceFramebuffer));
     auto target = std::make_unique<GlTarget>(fbo, std::move(color), s.objects);
+    if (status != GL_FRAMEBUFFER_COMPLETE && s.bgraTargets) {
+        s.bgraTargets = false;  // offered, but not to draw into: the common order then
+        target.reset();
+        return CreateTarget(width, height);
+    }
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         Log::Write("Cannot draw into a " + std::to_string(width) + "x" + std::to_string(height) +
                    " picture on this GPU (framebuffer status " + std::to_string(status) + ")");

@@ -34,6 +34,7 @@ struct TextureUpload {
     int width = 0, height = 0;
     const uint8_t* rgba = nullptr;  // bottom row first, premultiplied alpha; null for a device without pictures
     std::vector<const uint8_t*> smallerLevels;  // each half the size of the one before, down to 1x1; or none
+    bool mipmaps = true;  // sampled from smaller levels when drawn small (else one level only)
     bool repeat = false;
     bool smooth = true;
 };

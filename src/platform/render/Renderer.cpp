@@ -248,9 +248,12 @@ void Renderer::DrawSprites(Camera& camera, RenderTexture& target, bool clear) {
         }
         SpriteRenderer& r = *item.sprite;
         quads_.clear();
-        r.AppendQuads(quads_, view(item.z));
+        const ViewRect seenHere = view(item.z);
+        r.AppendQuads(quads_, seenHere);
         if (quads_.empty()) continue;
         const Texture& texture = *r.sprite->texture();
+        if (float units = seenHere.max.y - seenHere.min.y; units > 0)
+            texture.DrawnAt(r.TexelsPerUnit() * units / static_cast<float>(target.height()));
         if (!quads_.opaque.empty()) {
             batch.SetBlend(BlendMode::Opaque);
             batch.Add(texture, quads_.opaque.data(), quads_.opaque.size() / 4);

@@ -119,6 +119,13 @@ void SpriteRenderer::AppendQuads(SpriteQuads& out, const ViewRect&) const {
     }
 }
 
+float SpriteRenderer::TexelsPerUnit() const {
+    if (!sprite) return 0;
+    const Placement place(transform(), false, false);
+    const float scale = place.ax.magnitude();
+    return scale > 0 ? sprite->pixelsPerUnit() / scale : 0;
+}
+
 bool SpriteRenderer::OpaqueRect(Vector2& lo, Vector2& hi) const {
     if (!sprite || !sprite->texture() || color.a < 1) return false;
     const TextureCoverage& coverage = sprite->texture()->coverage();

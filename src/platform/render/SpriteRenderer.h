@@ -39,6 +39,10 @@ public:
     // other shapes (the ground) supply their own quads and box.
     virtual void AppendQuads(SpriteQuads& out, const ViewRect& view) const;
 
+    // How many of the picture's pixels one world unit of the drawing holds (along x), for drawing
+    // the picture at the size it is seen.
+    virtual float TexelsPerUnit() const;
+
     // True when the drawing is one opaque, upright rectangle (a backdrop that hides what lies
     // behind it), with its corners in world space.
     virtual bool OpaqueRect(Vector2& lo, Vector2& hi) const;

@@ -1,6 +1,7 @@
 #include "platform/render/Texture.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Log.h"
 #include "platform/render/PngFile.h"
@@ -49,6 +50,7 @@ std::shared_ptr<Texture> Texture::FromFile(const std::filesystem::path& file, Te
             t.reset(new Texture(header.width, header.height, settings));
             t->coverage_ = std::move(header.coverage);
             t->baked_ = true;
+            t->storedLevels_ = header.levels();
         }
     } else {
         int width = 0, height = 0;
@@ -127,22 +129,60 @@ Color Texture::GetPixel(int x, int y) const {
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
+void Texture::DrawnAt(float texelsPerPixel) const {
+    if (!(texelsPerPixel > 0)) return;
+    const float level = std::log2(texelsPerPixel);
+    // A picture without smaller levels of its own keeps the GPU's mipmaps where it is drawn small.
+    if (storedLevels_ == 1) {
+        wantedLevel_ = level > 0.75f ? -1 : 0;
+        return;
+    }
+    if (wantedLevel_ >= 0 && std::fabs(level - static_cast<float>(wantedLevel_)) <= 0.75f) return;
+    wantedLevel_ = std::clamp(static_cast<int>(std::lround(level)), 0, storedLevels_ - 1);
+}
+
+const uint8_t* Texture::LevelPixels(int level, std::vector<uint8_t>& scratch) const {
+    if (!pixels_.empty() && static_cast<size_t>(level) < levelStart_.size()) return pixels_.data() + levelStart_[static_cast<size_t>(level)];
+    if (baked_ && !loadFailed_) {
+        TextureFile f;
+        std::string error;
+        if (TextureFile::ReadLevel(file_, level, f, error)) {
+            scratch = std::move(f.pixels);
+            return scratch.data();
+        }
+        Log::Write("Cannot read picture " + file_.string() + ": " + error);
+        loadFailed_ = true;
+        return nullptr;
+    }
+    return LoadPixels() ? pixels_.data() : nullptr;
+}
+
 DeviceTexture* Texture::Resolve(RenderDevice& device) const {
-    if (handle_ && handleDevice_ == device.serial()) return handle_.get();
+    const int level = wantedLevel_;
+    if (handle_ && handleDevice_ == device.serial() && handleLevel_ == level) return handle_.get();
     TextureUpload upload;
     upload.width = width_;
     upload.height = height_;
     upload.repeat = settings_.repeat;
     upload.smooth = settings_.smooth;
     const bool pictures = device.drawsPictures();
-    if (pictures) {
+    std::vector<uint8_t> scratch;
+    if (pictures && level >= 0) {
+        upload.width = TextureFile::LevelWidth(width_, level);
+        upload.height = TextureFile::LevelWidth(height_, level);
+        upload.mipmaps = false;
+        upload.rgba = LevelPixels(level, scratch);
+        if (!upload.rgba) return nullptr;
+    } else if (pictures) {
         if (!LoadPixels()) return nullptr;
         upload.rgba = pixels_.data();
         for (size_t l = 1; l < levelStart_.size(); ++l) upload.smallerLevels.push_back(pixels_.data() + levelStart_[l]);
     }
+    handle_.reset();  // before the new one: the GPU need not hold both
     handle_ = device.CreateTexture(upload);
     handleDevice_ = handle_ ? device.serial() : 0;
-    // The GPU keeps its copy; a file can be read again should another device need one.
+    handleLevel_ = level;
+    // The GPU keeps its copy; a file can be read again should another device or level be needed.
     if (pictures && handle_ && !file_.empty()) {
         std::vector<uint8_t>().swap(pixels_);
         levelStart_.clear();

@@ -59,7 +59,15 @@ public:
     // the settings said otherwise). Black outside the picture.
     Color GetPixel(int x, int y) const;
 
-    // The device's copy, made (again) when the device differs from the last one asked.
+    // Drawn at about this many of the picture's pixels per screen pixel (a layer far away is drawn
+    // small). The GPU then holds the one level of the picture nearest that size, drawn without
+    // mipmaps: as sharp as a mipmapped picture, far cheaper for a software GPU to draw, and smaller.
+    // A level is kept while the size stays within three quarters of a level of it; only then is
+    // another level uploaded. Until asked (emitters, passes' noise), the GPU gets every level.
+    void DrawnAt(float texelsPerPixel) const;
+
+    // The device's copy, made (again) when the device differs from the last one asked, or another
+    // level is wanted.
     virtual DeviceTexture* Resolve(RenderDevice& device) const;
 
 protected:
@@ -74,6 +82,8 @@ protected:
 private:
     // Reads the file's pixels when they are not in memory; false (logged once) when it cannot.
     bool LoadPixels() const;
+    // One level's pixels for an upload: from memory, or read from the file into `scratch`.
+    const uint8_t* LevelPixels(int level, std::vector<uint8_t>& scratch) const;
 
     std::filesystem::path file_;                 // where the pixels are read from; empty: made from pixels
     bool baked_ = false;                         // the file is the build's form
@@ -81,8 +91,11 @@ private:
     mutable std::vector<size_t> levelStart_;     // of each level in pixels_
     mutable TextureCoverage coverage_;
     mutable bool loadFailed_ = false;
+    int storedLevels_ = 1;                       // levels the file holds (the build's form has all)
+    mutable int wantedLevel_ = -1;               // -1: every level, with mipmaps
     mutable std::unique_ptr<DeviceTexture> handle_;
     mutable uint64_t handleDevice_ = 0;
+    mutable int handleLevel_ = -1;
 };
 
 }  // namespace engine

@@ -99,7 +99,8 @@ bool TextureFile::Write(const std::filesystem::path& file, int width, int height
 }
 
 namespace {
-bool ReadFrom(std::ifstream& in, const std::filesystem::path& file, TextureFile& out, bool pixels, std::string& error) {
+// `level` -1 reads every level, -2 none.
+bool ReadFrom(std::ifstream& in, const std::filesystem::path& file, TextureFile& out, int level, std::string& error) {
     std::array<uint32_t, kHeaderWords> header{};
     if (!in.read(reinterpret_cast<char*>(header.data()), sizeof(header))) return Fail(error, "too short");
     if (header[0] != 0x58545242u || header[1] != kVersion) return Fail(error, "not a picture of this build's form");
@@ -122,9 +123,16 @@ bool ReadFrom(std::ifstream& in, const std::filesystem::path& file, TextureFile&
         out.levelStart.push_back(total);
         total += static_cast<size_t>(TextureFile::LevelWidth(out.width, l)) * TextureFile::LevelWidth(out.height, l) * 4;
     }
-    if (!pixels) return true;
-    out.pixels.resize(total);
-    if (!in.read(reinterpret_cast<char*>(out.pixels.data()), static_cast<std::streamsize>(total)))
+    if (level == -2) return true;
+    if (level >= levels) return Fail(error, "no level " + std::to_string(level));
+    size_t from = 0, size = total;
+    if (level >= 0) {
+        from = out.levelStart[static_cast<size_t>(level)];
+        size = (level + 1 < levels ? out.levelStart[static_cast<size_t>(level) + 1] : total) - from;
+        in.seekg(static_cast<std::streamoff>(from), std::ios::cur);
+    }
+    out.pixels.resize(size);
+    if (!in.read(reinterpret_cast<char*>(out.pixels.data()), static_cast<std::streamsize>(size)))
         return Fail(error, file.filename().string() + " is too short for its pixels");
     return true;
 }
@@ -133,13 +141,19 @@ bool ReadFrom(std::ifstream& in, const std::filesystem::path& file, TextureFile&
 bool TextureFile::ReadHeader(const std::filesystem::path& file, TextureFile& out, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return Fail(error, "no such file");
-    return ReadFrom(in, file, out, false, error);
+    return ReadFrom(in, file, out, -2, error);
 }
 
 bool TextureFile::Read(const std::filesystem::path& file, TextureFile& out, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return Fail(error, "no such file");
-    return ReadFrom(in, file, out, true, error);
+    return ReadFrom(in, file, out, -1, error);
+}
+
+bool TextureFile::ReadLevel(const std::filesystem::path& file, int level, TextureFile& out, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Fail(error, "no such file");
+    return ReadFrom(in, file, out, level, error);
 }
 
 }  // namespace engine

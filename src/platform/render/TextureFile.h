@@ -46,6 +46,9 @@ struct TextureFile {
     // Everything but the pixels.
     static bool ReadHeader(const std::filesystem::path& file, TextureFile& out, std::string& error);
     static bool Read(const std::filesystem::path& file, TextureFile& out, std::string& error);
+    // One level's pixels only (0 the largest), with the header.
+    static bool ReadLevel(const std::filesystem::path& file, int level, TextureFile& out, std::string& error);
+    int levels() const { return static_cast<int>(levelStart.size()); }
     // `rgba`: premultiplied, bottom row first; the smaller levels are made here.
     static bool Write(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba,
                       std::string& error);

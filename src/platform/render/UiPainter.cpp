@@ -182,6 +182,7 @@ private:
         float u0, v0, u1, v1;
         sprite->TexCoords(u0, v0, u1, v1);
         if (!Quad(*sprite->texture(), r.x, r.y, r.x + r.width, r.y + r.height, u0, v0, u1, v1, c)) return;
+        if (r.width > 0) sprite->texture()->DrawnAt(sprite->rect().width / r.width);
         keepAlive_.push_back(sprite);
         ++drawn_;
     }
