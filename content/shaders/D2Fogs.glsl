@@ -4,6 +4,8 @@
 //   _Size       scale of the puffs (larger, bigger puffs)
 //   _Speed      drift to the right (negative: to the left), _VSpeed upwards
 //   _Density    how thick the fog is: 0 none, 2 a light mist, 5 a thick one
+// Soft and slow: its overlay is drawn at a quarter of the screen's width and height.
+#pragma overlay_scale(0.25)
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
@@ -49,8 +51,8 @@ float Clouds(vec2 p) {
     return sum / 0.9375;
 }
 
-void main() {
-    vec3 picture = texture2D(_MainTex, v_texcoord).rgb;
+// The mist as a premultiplied colour over the picture (alpha: how much of it the fog hides).
+vec4 Fog() {
     float aspect = _ScreenParams.x / _ScreenParams.y;
     vec2 screen = vec2(v_texcoord.x * aspect, v_texcoord.y);
     float scale = 2.5 / max(_Size, 0.01);
@@ -64,8 +66,18 @@ void main() {
     // A little thicker near the ground, like morning mist.
     float low = 1.15 - 0.3 * v_texcoord.y;
     float thickness = max(_Density, 0.0) * _Color.a * low;
-    float fog = 1.0 - exp(-thickness * (0.08 + 0.4 * puffs));
+    float fog = clamp(1.0 - exp(-thickness * (0.08 + 0.4 * puffs)), 0.0, 0.92);
 
     vec3 mist = _Color.rgb * vec3(0.97, 0.98, 1.0);
-    gl_FragColor = vec4(mix(picture, mist, clamp(fog, 0.0, 0.92)), 1.0);
+    return vec4(mist * fog, fog);
+}
+
+void main() {
+#ifdef OVERLAY
+    gl_FragColor = Fog();
+#else
+    vec3 picture = texture2D(_MainTex, v_texcoord).rgb;
+    vec4 fog = Fog();
+    gl_FragColor = vec4(fog.rgb + picture * (1.0 - fog.a), 1.0);
+#endif
 }

@@ -5,6 +5,8 @@
 //   _Size       scale of the dust bands (larger, bigger bands)
 //   _Speed      drift to the right (negative: to the left), _VSpeed upwards
 //   _Density    how thick the dust is: 0 none, 2 a light haze, 5 a thick storm
+// Soft bands: its overlay is drawn at a quarter of the screen's width and height.
+#pragma overlay_scale(0.25)
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
@@ -22,8 +24,8 @@ uniform float _Speed;
 uniform float _VSpeed;
 uniform float _Density;
 
-void main() {
-    vec3 picture = texture2D(_MainTex, v_texcoord).rgb;
+// The dust as a premultiplied colour over the picture (alpha: how much of it the dust hides).
+vec4 Dust() {
     float aspect = _ScreenParams.x / _ScreenParams.y;
     vec2 screen = vec2(v_texcoord.x * aspect, v_texcoord.y) / max(_Size, 0.01);
     // The texture repeats every 1.0, so the drift wraps without a jump.
@@ -35,14 +37,22 @@ void main() {
     float dust = smoothstep(0.15, 0.9, wide * 0.65 + fine * 0.35);
 
     float thickness = max(_Density, 0.0) * _Color.a;
-    float haze = 1.0 - exp(-thickness * (0.1 + 0.38 * dust));
+    float haze = clamp(1.0 - exp(-thickness * (0.1 + 0.38 * dust)), 0.0, 0.9);
 
     // Grains: a faint sparkle of sand racing past, only where the dust is.
     float grain = texture2D(_NoiseTex, screen * 2.3 - mod(wind * 3.0, 1.0)).b;
     float sparkle = smoothstep(0.82, 1.0, grain) * dust * min(thickness * 0.06, 0.25);
 
     vec3 sand = _Color.rgb * vec3(0.96, 0.82, 0.58);
-    vec3 colour = mix(picture, sand, clamp(haze, 0.0, 0.9));
-    colour += sparkle * vec3(1.0, 0.93, 0.78);
-    gl_FragColor = vec4(colour, 1.0);
+    return vec4(sand * haze + sparkle * vec3(1.0, 0.93, 0.78), haze);
+}
+
+void main() {
+#ifdef OVERLAY
+    gl_FragColor = Dust();
+#else
+    vec3 picture = texture2D(_MainTex, v_texcoord).rgb;
+    vec4 dust = Dust();
+    gl_FragColor = vec4(dust.rgb + picture * (1.0 - dust.a), 1.0);
+#endif
 }

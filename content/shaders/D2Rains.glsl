@@ -6,6 +6,8 @@
 //   _Speed      fall speed
 //   _Exposure   brightness of the streaks
 //   _Direction  slant: negative leans the tops to the left (rain blowing to the right)
+// Its overlay is drawn at half the screen's width and height: streaks stay streaks.
+#pragma overlay_scale(0.5)
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
@@ -35,8 +37,8 @@ float Sheet(vec2 screen, float columns, float dropLength, float fall, float shif
     return smoothstep(1.0 - amount, 1.0, drops);
 }
 
-void main() {
-    vec3 picture = texture2D(_MainTex, v_texcoord).rgb;
+// The rain as a premultiplied colour over the picture (alpha: how much of it the rain hides).
+vec4 Rain() {
     float aspect = _ScreenParams.x / _ScreenParams.y;
     vec2 screen = vec2(v_texcoord.x * aspect, v_texcoord.y);
 
@@ -46,11 +48,20 @@ void main() {
     float far = Sheet(screen, 260.0, 0.04, 1.3, 0.63, amount * 0.9);
     float streaks = near + middle * 0.65 + far * 0.4;
 
-    // Rainy air: a soft, light grey-blue veil, never a dark one.
+    // Rainy air: a soft, light grey-blue veil, never a dark one; the streaks over it.
     float veil = clamp(0.045 * max(_Density, 0.0), 0.0, 0.3) * _Color.a;
-    vec3 colour = mix(picture, vec3(0.76, 0.82, 0.9) * _Color.rgb, veil);
-
     float light = clamp(streaks * max(_Exposure, 0.0) * 0.1 * _Color.a, 0.0, 0.85);
-    colour = mix(colour, _Color.rgb * vec3(0.9, 0.95, 1.0), light);
-    gl_FragColor = vec4(colour, 1.0);
+    vec3 air = vec3(0.76, 0.82, 0.9) * _Color.rgb;
+    vec3 streak = _Color.rgb * vec3(0.9, 0.95, 1.0);
+    return vec4(air * veil * (1.0 - light) + streak * light, 1.0 - (1.0 - veil) * (1.0 - light));
+}
+
+void main() {
+#ifdef OVERLAY
+    gl_FragColor = Rain();
+#else
+    vec3 picture = texture2D(_MainTex, v_texcoord).rgb;
+    vec4 rain = Rain();
+    gl_FragColor = vec4(rain.rgb + picture * (1.0 - rain.a), 1.0);
+#endif
 }

@@ -6,6 +6,8 @@
 //   _Speed       fall speed
 //   _Direction   sideways drift: positive to the right
 //   _Zoom        size of the flakes (larger, bigger and fewer)
+// Its overlay is drawn at half the screen's width and height: the flakes are soft.
+#pragma overlay_scale(0.5)
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
@@ -45,8 +47,8 @@ float Flakes(vec2 screen, float cells, float fall, float layer, float chance) {
     return 1.0 - smoothstep(radius * 0.35, radius, d);
 }
 
-void main() {
-    vec3 picture = texture2D(_MainTex, v_texcoord).rgb;
+// The snow as a premultiplied colour over the picture (alpha: how much of it the snow hides).
+vec4 Snow() {
     float aspect = _ScreenParams.x / _ScreenParams.y;
     vec2 screen = vec2(v_texcoord.x * aspect, v_texcoord.y);
     float amount = max(_Multiplier, 0.0);
@@ -64,7 +66,16 @@ void main() {
     }
 
     float veil = clamp(amount * 0.004, 0.0, 0.2) * _Color.a;
-    vec3 colour = mix(picture, vec3(0.93, 0.96, 1.0), veil);
-    colour = mix(colour, _Color.rgb, clamp(snow * _Color.a, 0.0, 0.95));
-    gl_FragColor = vec4(colour, 1.0);
+    float flakes = clamp(snow * _Color.a, 0.0, 0.95);
+    return vec4(vec3(0.93, 0.96, 1.0) * veil * (1.0 - flakes) + _Color.rgb * flakes, 1.0 - (1.0 - veil) * (1.0 - flakes));
+}
+
+void main() {
+#ifdef OVERLAY
+    gl_FragColor = Snow();
+#else
+    vec3 picture = texture2D(_MainTex, v_texcoord).rgb;
+    vec4 snow = Snow();
+    gl_FragColor = vec4(snow.rgb + picture * (1.0 - snow.a), 1.0);
+#endif
 }

@@ -94,7 +94,12 @@ int Draw(long frames, const std::string& pass) {
     for (long f = 0; f < frames; ++f) {
         game.renderer().DrawNextFrame();
         game.Frame(Game::FixedFrameTime());
+        game.renderer().ReadPixel(0, 0);  // waits for the frame, as a swap would: the GPU may not skip it
     }
+    const engine::FrameStats& stats = game.renderer().stats();
+    std::printf("last frame: %d draw calls, %d sprites, %d passes (%d passed through) in %d full-screen draws, %d clears\n",
+                stats.drawCalls, stats.sprites, stats.passes, stats.passesThrough, stats.passDraws, stats.clears);
+    for (const std::string& line : engine::Log::Lines()) std::printf("log: %s\n", line.c_str());
     return game.renderer().ReadPixel(0, 0).a > 0 ? 0 : 1;
 }
 

@@ -119,14 +119,15 @@ std::unique_ptr<DeviceTexture> GlDevice::CreateTexture(const TextureUpload& uplo
     return std::make_unique<GlTexture>(id, s.objects);
 }
 
-std::unique_ptr<DeviceTarget> GlDevice::CreateTarget(int width, int height) {
+std::unique_ptr<DeviceTarget> GlDevice::CreateTarget(int width, int height, bool layered) {
     State& s = *state_;
     GLuint tex = 0, fbo = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
-    // The screen's own byte order where the GPU offers it: a software GPU draws into it on its fast
-    // paths (about half the work of a frame), and a real one does not mind.
-    const GLenum format = s.bgraTargets ? GL_BGRA_EXT : GL_RGBA;
+    // A picture of many layers in the screen's own byte order where the GPU offers it: a software
+    // GPU draws into it on its fast paths (about half the work of a frame); it samples the common
+    // order faster, so pictures that are read more than drawn keep that. A real GPU does not mind.
+    const GLenum format = layered && s.bgraTargets ? GL_BGRA_EXT : GL_RGBA;
     glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -142,7 +143,7 @@ std::unique_ptr<DeviceTarget> GlDevice::CreateTarget(int width, int height) {
     if (status != GL_FRAMEBUFFER_COMPLETE && s.bgraTargets) {
         s.bgraTargets = false;  // offered, but not to draw into: the common order then
         target.reset();
-        return CreateTarget(width, height);
+        return CreateTarget(width, height, layered);
     }
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         Log::Write("Cannot draw into a " + std::to_string(width) + "x" + std::to_string(height) +

@@ -26,7 +26,7 @@ public:
     bool drawsPictures() const override { return true; }
 
     std::unique_ptr<DeviceTexture> CreateTexture(const TextureUpload& upload) override;
-    std::unique_ptr<DeviceTarget> CreateTarget(int width, int height) override;
+    std::unique_ptr<DeviceTarget> CreateTarget(int width, int height, bool layered) override;
     std::unique_ptr<DeviceProgram> CreateProgram(const std::string& vertex, const std::string& fragment,
                                                  std::string& error) override;
 

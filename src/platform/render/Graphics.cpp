@@ -47,7 +47,7 @@ void Graphics::AppendFullScreenValues(const Texture& source, const RenderTexture
 }
 
 void Graphics::DrawFullScreen(RenderDevice& device, const Shader& shader, const std::vector<ShaderValue>& values,
-                              RenderTexture& destination) {
+                              RenderTexture& destination, BlendMode blend) {
     DeviceProgram* program = shader.Program(device);
     if (!program) return;
     DeviceTarget* target = destination.Target(device);
@@ -66,7 +66,7 @@ void Graphics::DrawFullScreen(RenderDevice& device, const Shader& shader, const 
     call.vertexCount = 4;
     call.indices = indices;
     call.indexCount = 6;
-    call.blend = BlendMode::Opaque;
+    call.blend = blend;
     device.Draw(call);
     destination.MarkWritten();
 }

@@ -26,9 +26,9 @@ public:
     // as _MainTex, _Time, _ScreenParams and _MainTex_TexelSize.
     static void AppendFullScreenValues(const Texture& source, const RenderTexture& destination,
                                        std::vector<ShaderValue>& values);
-    // One full-screen draw of the program with these values into destination (opaque).
+    // One full-screen draw of the program with these values into destination.
     static void DrawFullScreen(RenderDevice& device, const Shader& shader, const std::vector<ShaderValue>& values,
-                               RenderTexture& destination);
+                               RenderTexture& destination, BlendMode blend = BlendMode::Opaque);
 };
 
 }  // namespace engine

@@ -32,7 +32,7 @@ private:
 
 std::unique_ptr<DeviceTexture> NullDevice::CreateTexture(const TextureUpload&) { return std::make_unique<NullTexture>(); }
 
-std::unique_ptr<DeviceTarget> NullDevice::CreateTarget(int, int) { return std::make_unique<NullTarget>(); }
+std::unique_ptr<DeviceTarget> NullDevice::CreateTarget(int, int, bool) { return std::make_unique<NullTarget>(); }
 
 std::unique_ptr<DeviceProgram> NullDevice::CreateProgram(const std::string& vertex, const std::string& fragment,
                                                          std::string& error) {

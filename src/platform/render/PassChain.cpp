@@ -1,5 +1,8 @@
 #include "platform/render/PassChain.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/Log.h"
 #include "platform/render/BuiltinShaders.h"
 #include "platform/render/Graphics.h"
@@ -12,26 +15,37 @@
 namespace engine {
 namespace {
 PassChain* gRecording = nullptr;
+
+void Copy(RenderDevice& device, RenderTexture& from, RenderTexture& to) {
+    std::vector<ShaderValue> values;
+    Graphics::AppendFullScreenValues(from, to, values);
+    Graphics::DrawFullScreen(device, *BuiltinShaders::Copy(), values, to);
+}
 }  // namespace
 
-const Shader* FusedPrograms::For(const std::vector<std::shared_ptr<Shader>>& stages) {
-    std::vector<uint64_t> key;
-    key.reserve(stages.size());
-    for (const auto& s : stages) key.push_back(s->serial());
+const Shader* PassResources::Fused(const std::vector<std::shared_ptr<Shader>>& stages, bool overlays) {
+    std::pair<bool, std::vector<uint64_t>> key{overlays, {}};
+    for (const auto& s : stages) key.second.push_back(s->serial());
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         std::vector<const Shader*> plain;
         for (const auto& s : stages) plain.push_back(s.get());
         std::string error;
-        Entry entry{stages, PassFusion::Fuse(plain, error)};
+        Entry entry{stages, overlays ? PassFusion::FuseOverlays(plain, error) : PassFusion::Fuse(plain, error)};
         if (!entry.fused) Log::Write("Screen passes drawn one by one: " + error);
         it = entries_.emplace(std::move(key), std::move(entry)).first;
     }
     return it->second.fused.get();
 }
 
-PassChain::PassChain(RenderDevice& device, FusedPrograms& programs, RenderTexture& scene)
-    : device_(device), programs_(programs), base_(&scene), latest_(&scene), previous_(gRecording) {
+RenderTexture& PassResources::Overlay(size_t index, int width, int height) {
+    while (overlays_.size() <= index) overlays_.push_back(std::make_unique<RenderTexture>(width, height));
+    overlays_[index]->Resize(width, height);
+    return *overlays_[index];
+}
+
+PassChain::PassChain(RenderDevice& device, PassResources& resources, RenderTexture& scene, RenderTexture& spare, bool ahead)
+    : device_(device), resources_(resources), base_(&scene), latest_(&scene), spare_(spare), previous_(gRecording), ahead_(ahead) {
     gRecording = this;
 }
 
@@ -44,7 +58,12 @@ PassChain* PassChain::recording() { return gRecording; }
 bool PassChain::Record(const Texture& source, RenderTexture& destination, const Material* material) {
     std::shared_ptr<Shader> shader = material ? material->shader() : BuiltinShaders::Copy();
     // Only the newest picture can be kept; a shader that does not compile draws nothing at all.
-    if (&source != latest_ || !shader || !shader->Program(device_)) {
+    if (!shader || !shader->Program(device_)) return false;
+    if (&source != latest_) {
+        if (ahead_) {
+            spoiled_ = true;  // nothing may be drawn from a picture not drawn yet
+            return true;
+        }
         if (!steps_.empty()) DrawSteps(nullptr);
         return false;
     }
@@ -65,27 +84,35 @@ void PassChain::Drew(RenderTexture& destination) {
     base_ = latest_ = &destination;
 }
 
+std::vector<ShaderValue> PassChain::StepValues(size_t first, size_t end, bool fused) const {
+    std::vector<ShaderValue> values;
+    for (size_t k = first; k < end; ++k)
+        for (const ShaderValue& v : steps_[k].values) {
+            if (!fused) {
+                values.push_back(v);
+            } else if (!PassFusion::IsShared(v.name) && steps_[k].shader->Declares(v.name)) {
+                values.push_back(v);
+                values.back().name = PassFusion::UniformName(v.name, k - first);
+            }
+        }
+    return values;
+}
+
 int PassChain::DrawSteps(RenderTexture* last) {
     RenderTexture& end = last ? *last : *latest_;
     if (steps_.empty()) {
-        if (!last) return 0;
-        std::vector<ShaderValue> values;
-        Graphics::AppendFullScreenValues(*latest_, end, values);
-        Graphics::DrawFullScreen(device_, *BuiltinShaders::Copy(), values, end);
+        if (!last || latest_ == last) return 0;
+        Copy(device_, *latest_, end);
         return 1;
     }
     std::vector<std::shared_ptr<Shader>> stages;
     for (const Step& s : steps_) stages.push_back(s.shader);
     int draws = 0;
-    if (const Shader* fused = steps_.size() > 1 ? programs_.For(stages) : nullptr; fused && fused->Program(device_)) {
+    if (const Shader* fused = steps_.size() > 1 ? resources_.Fused(stages, false) : nullptr; fused && fused->Program(device_)) {
         std::vector<ShaderValue> values;
         Graphics::AppendFullScreenValues(*base_, end, values);
-        for (size_t k = 0; k < steps_.size(); ++k)
-            for (const ShaderValue& v : steps_[k].values)
-                if (!PassFusion::IsShared(v.name) && steps_[k].shader->Declares(v.name)) {
-                    values.push_back(v);
-                    values.back().name = PassFusion::UniformName(v.name, k);
-                }
+        auto own = StepValues(0, steps_.size(), true);
+        values.insert(values.end(), own.begin(), own.end());
         Graphics::DrawFullScreen(device_, *fused, values, end);
         draws = 1;
     } else {
@@ -103,9 +130,92 @@ int PassChain::DrawSteps(RenderTexture* last) {
     return draws;
 }
 
+bool PassChain::AllOverlays() const {
+    return !steps_.empty() && std::all_of(steps_.begin(), steps_.end(), [&](const Step& s) {
+               const auto& overlay = s.shader->Overlay();
+               return overlay && overlay->Program(device_);
+           });
+}
+
+bool PassChain::PrepareOverlays() {
+    if (prepared_) return true;
+    if (spoiled_ || !AllOverlays()) return false;
+    // The steps in runs of one resolution, each run fused when it can be (one by one when not).
+    struct Run {
+        size_t first, end;
+        const Shader* program;
+        float scale;
+    };
+    std::vector<Run> runs;
+    float finest = 0;
+    for (size_t first = 0; first < steps_.size();) {
+        const float scale = steps_[first].shader->overlayScale();
+        size_t end = first + 1;
+        while (end < steps_.size() && steps_[end].shader->overlayScale() == scale) ++end;
+        std::vector<std::shared_ptr<Shader>> overlays;
+        for (size_t k = first; k < end; ++k) overlays.push_back(steps_[k].shader->Overlay());
+        const Shader* program = overlays.size() > 1 ? resources_.Fused(overlays, true) : overlays.front().get();
+        if (!program || !program->Program(device_)) {
+            program = overlays.front().get();
+            end = first + 1;
+        }
+        runs.push_back({first, end, program, scale});
+        finest = std::max(finest, scale);
+        first = end;
+    }
+    // All the runs are laid one over the other in one picture at the finest resolution among them,
+    // which is then laid over the screen's picture once: one full-screen blend, whatever the weather.
+    const RenderTexture& screen = *base_;
+    auto size = [&](float scale, int side) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(side) * scale))); };
+    RenderTexture& all = resources_.Overlay(0, size(finest, screen.width()), size(finest, screen.height()));
+    size_t pictures = 1;
+    bool first = true;
+    for (const Run& run : runs) {
+        RenderTexture& into = run.scale == finest ? all : resources_.Overlay(pictures++, size(run.scale, screen.width()),
+                                                                             size(run.scale, screen.height()));
+        std::vector<ShaderValue> values;
+        Graphics::AppendFullScreenValues(*base_, into, values);
+        auto own = StepValues(run.first, run.end, run.end - run.first > 1);
+        values.insert(values.end(), own.begin(), own.end());
+        const BlendMode blend = &into == &all && !first ? BlendMode::Premultiplied : BlendMode::Opaque;
+        Graphics::DrawFullScreen(device_, *run.program, values, into, blend);
+        ++draws_;
+        if (&into != &all) {
+            std::vector<ShaderValue> up;
+            Graphics::AppendFullScreenValues(into, all, up);
+            Graphics::DrawFullScreen(device_, *BuiltinShaders::Sprite(), up, all, first ? BlendMode::Opaque : BlendMode::Premultiplied);
+            ++draws_;
+        }
+        first = false;
+    }
+    prepared_ = &all;
+    steps_.clear();
+    return true;
+}
+
 int PassChain::Finish(RenderTexture& target) {
     if (gRecording == this) gRecording = previous_;
-    return DrawSteps(&target);
+    overlaid_ = PrepareOverlays();
+    if (overlaid_) {
+        if (base_ != &target) {
+            Copy(device_, *base_, target);
+            ++draws_;
+        }
+        // Laid over the picture as any premultiplied picture is: effect = overlay + picture × (1 − alpha).
+        std::vector<ShaderValue> over;
+        Graphics::AppendFullScreenValues(*prepared_, target, over);
+        Graphics::DrawFullScreen(device_, *BuiltinShaders::Sprite(), over, target, BlendMode::Premultiplied);
+        return draws_ + 1;
+    }
+    if (base_ == &target && !steps_.empty()) {
+        // The camera drew into the screen's picture, but these steps read it apart.
+        Copy(device_, target, spare_);
+        ++draws_;
+        for (Step& s : steps_)
+            if (s.source == &target) s.source = &spare_;
+        base_ = &spare_;
+    }
+    return draws_ + DrawSteps(&target);
 }
 
 }  // namespace engine

@@ -315,7 +315,8 @@ std::string Obstacle(const Shader& shader) {
     return Read(shader, s);
 }
 
-std::shared_ptr<Shader> Fuse(const std::vector<const Shader*>& stages, std::string& error) {
+namespace {
+std::shared_ptr<Shader> FuseStages(const std::vector<const Shader*>& stages, bool overlays, std::string& error) {
     std::vector<Stage> read(stages.size());
     for (size_t k = 0; k < stages.size(); ++k) {
         if (std::string why = Read(*stages[k], read[k]); !why.empty()) {
@@ -331,21 +332,42 @@ std::shared_ptr<Shader> Fuse(const std::vector<const Shader*>& stages, std::stri
     text += kDefaultPrecision;
     text += "varying vec2 v_texcoord;\nuniform sampler2D _MainTex;\nuniform vec4 _Time;\nuniform vec4 _ScreenParams;\n"
             "uniform vec4 _MainTex_TexelSize;\n";
-    std::string name = "Fused";
+    std::string name = overlays ? "Fused overlay" : "Fused";
     for (size_t k = 0; k < read.size(); ++k) {
         text += "vec4 fuse_picture" + std::to_string(k) + ";\nvec4 fuse_out" + std::to_string(k) + ";\n";
         name += (k ? "+" : ":") + stages[k]->name();
     }
     for (size_t k = 0; k < read.size(); ++k) text += "\n// " + stages[k]->name() + "\n" + Rewrite(read[k], k) + "\n";
     text += kDefaultPrecision;
-    text += "void main() {\n    vec4 fuse_colour = texture2D(_MainTex, v_texcoord);\n";
-    for (size_t k = 0; k < read.size(); ++k) {
-        const std::string i = std::to_string(k);
-        text += "    fuse_picture" + i + " = fuse_colour;\n    fuse_out" + i + " = vec4(0.0);\n    main" + Suffix("main", k) +
-                "();\n    fuse_colour = clamp(fuse_out" + i + ", 0.0, 1.0);\n";
+    if (overlays) {
+        // Each overlay laid over those before it: premultiplied "over". An overlay does not read
+        // the picture; the text of its other branch may, and would read nothing.
+        text += "void main() {\n    vec4 fuse_colour = vec4(0.0);\n";
+        for (size_t k = 0; k < read.size(); ++k) {
+            const std::string i = std::to_string(k);
+            text += "    fuse_picture" + i + " = vec4(0.0);\n    fuse_out" + i + " = vec4(0.0);\n    main" + Suffix("main", k) + "();\n    vec4 fuse_over" + i +
+                    " = clamp(fuse_out" + i + ", 0.0, 1.0);\n    fuse_colour = fuse_over" + i + " + fuse_colour * (1.0 - fuse_over" + i +
+                    ".a);\n";
+        }
+    } else {
+        text += "void main() {\n    vec4 fuse_colour = texture2D(_MainTex, v_texcoord);\n";
+        for (size_t k = 0; k < read.size(); ++k) {
+            const std::string i = std::to_string(k);
+            text += "    fuse_picture" + i + " = fuse_colour;\n    fuse_out" + i + " = vec4(0.0);\n    main" + Suffix("main", k) +
+                    "();\n    fuse_colour = clamp(fuse_out" + i + ", 0.0, 1.0);\n";
+        }
     }
     text += "    gl_FragColor = fuse_colour;\n}\n";
     return Shader::FromSource(name, text);
+}
+}  // namespace
+
+std::shared_ptr<Shader> Fuse(const std::vector<const Shader*>& stages, std::string& error) {
+    return FuseStages(stages, false, error);
+}
+
+std::shared_ptr<Shader> FuseOverlays(const std::vector<const Shader*>& overlays, std::string& error) {
+    return FuseStages(overlays, true, error);
 }
 
 }  // namespace engine::PassFusion

@@ -22,6 +22,9 @@ std::string Obstacle(const Shader& shader);
 
 // One shader that runs the stages in order, or null with the reason in `error`.
 std::shared_ptr<Shader> Fuse(const std::vector<const Shader*>& stages, std::string& error);
+// The same for the overlay variants of shaders (Shader::Overlay): the fused program writes the
+// overlay of all the stages laid one over the other, in order.
+std::shared_ptr<Shader> FuseOverlays(const std::vector<const Shader*>& overlays, std::string& error);
 
 // The name a stage's own uniform has in the fused program.
 std::string UniformName(std::string_view uniform, size_t stage);

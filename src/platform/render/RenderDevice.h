@@ -65,7 +65,9 @@ public:
     virtual bool drawsPictures() const = 0;
 
     virtual std::unique_ptr<DeviceTexture> CreateTexture(const TextureUpload& upload) = 0;
-    virtual std::unique_ptr<DeviceTarget> CreateTarget(int width, int height) = 0;
+    // `layered`: many layers are drawn into it and it is read once (the screen's picture), so the
+    // device may keep it in the order it draws fastest into; else the order it samples fastest.
+    virtual std::unique_ptr<DeviceTarget> CreateTarget(int width, int height, bool layered) = 0;
     // Stage texts are GLSL ES 1.00. On failure: null, with the compiler's words in `error`.
     virtual std::unique_ptr<DeviceProgram> CreateProgram(const std::string& vertex, const std::string& fragment,
                                                          std::string& error) = 0;

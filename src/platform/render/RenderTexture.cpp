@@ -4,8 +4,8 @@
 
 namespace engine {
 
-RenderTexture::RenderTexture(int width, int height)
-    : Texture(width > 0 ? width : 1, height > 0 ? height : 1, TextureSettings{false, true, false}) {
+RenderTexture::RenderTexture(int width, int height, bool layered)
+    : Texture(width > 0 ? width : 1, height > 0 ? height : 1, TextureSettings{false, true, false}), layered_(layered) {
     SetName("RenderTexture");
 }
 
@@ -23,7 +23,7 @@ void RenderTexture::Resize(int width, int height) {
 
 DeviceTarget* RenderTexture::Target(RenderDevice& device) const {
     if (target_ && targetDevice_ == device.serial()) return target_.get();
-    target_ = device.CreateTarget(width_, height_);
+    target_ = device.CreateTarget(width_, height_, layered_);
     targetDevice_ = target_ ? device.serial() : 0;
     return target_.get();
 }

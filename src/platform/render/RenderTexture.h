@@ -13,7 +13,8 @@ class DeviceTarget;
 // picture. It is also a texture, so a shader can sample it.
 class RenderTexture : public Texture {
 public:
-    RenderTexture(int width, int height);
+    // `layered`: the screen's picture or a camera's, drawn in many layers and read once.
+    explicit RenderTexture(int width, int height, bool layered = false);
     ~RenderTexture() override;
 
     // Keeps the target when the size is unchanged; else its pictures are gone.
@@ -31,6 +32,7 @@ public:
     bool ReadPixels(int x, int y, int width, int height, std::vector<uint8_t>& rgba) const;
 
 private:
+    bool layered_;
     mutable std::unique_ptr<DeviceTarget> target_;
     mutable uint64_t targetDevice_ = 0;
     uint64_t writes_ = 0;

@@ -53,8 +53,8 @@ bool Live(const Component& c) { return c.isActiveAndEnabled() && !c.destroyPendi
 Renderer::Renderer(World& world, RenderDevice& device)
     : world_(world),
       device_(device),
-      frame_(std::make_unique<RenderTexture>(Screen::width(), Screen::height())),
-      scene_(std::make_unique<RenderTexture>(Screen::width(), Screen::height())),
+      frame_(std::make_unique<RenderTexture>(Screen::width(), Screen::height(), true)),
+      scene_(std::make_unique<RenderTexture>(Screen::width(), Screen::height(), true)),
       stepA_(std::make_unique<RenderTexture>(Screen::width(), Screen::height())),
       stepB_(std::make_unique<RenderTexture>(Screen::width(), Screen::height())),
       rulesSource_(std::make_unique<RenderTexture>(Screen::width(), Screen::height())),
@@ -143,19 +143,7 @@ void Renderer::DrawPictures() {
     stats_.drawCalls = device_.stats().drawCalls - drawCallsBefore;
 }
 
-void Renderer::DrawCamera(Camera& camera) {
-    ++stats_.cameras;
-    std::vector<ScreenPass*> passes = ActivePasses(camera);
-    // Without passes the camera draws straight into the screen's picture; with them into its own,
-    // which the passes then draw into the screen's picture.
-    const bool direct = passes.empty();
-    RenderTexture& target = direct ? *frame_ : *scene_;
-    const bool clear = camera.clearFlags == CameraClear::SolidColor;
-    if (!direct && !clear) Graphics::Blit(*frame_, target);  // it draws over what the cameras before it drew
-    DrawSprites(camera, target, clear);
-    if (direct) return;
-
-    PassChain chain(device_, fused_, *scene_);
+void Renderer::RunPasses(const std::vector<ScreenPass*>& passes, PassChain& chain) {
     for (ScreenPass* pass : passes) {
         RenderTexture* source = &chain.latest();
         RenderTexture* destination = stepA_.get();
@@ -166,7 +154,41 @@ void Renderer::DrawCamera(Camera& camera) {
             }
         RunPass(*pass, *source, *destination, stats_);
     }
+}
+
+void Renderer::DrawCamera(Camera& camera) {
+    ++stats_.cameras;
+    std::vector<ScreenPass*> passes = ActivePasses(camera);
+    const bool clear = camera.clearFlags == CameraClear::SolidColor;
+    // Without passes the camera draws straight into the screen's picture.
+    if (passes.empty()) {
+        DrawSprites(camera, *frame_, clear);
+        return;
+    }
+    // Passes that lay overlays over the picture (as they did last frame) run first: their overlays
+    // need nothing of the picture, the camera then draws into the screen's picture and the
+    // overlays are laid over it, all in one unbroken run of drawing into that picture.
+    auto overlaid = std::find(overlayCameras_.begin(), overlayCameras_.end(), camera.serial());
+    if (overlaid != overlayCameras_.end()) {
+        const int passesBefore = stats_.passes, throughBefore = stats_.passesThrough;
+        PassChain chain(device_, passes_, *frame_, *scene_, true);
+        RunPasses(passes, chain);
+        if (!chain.spoiled() && chain.PrepareOverlays()) {
+            DrawSprites(camera, *frame_, clear);
+            stats_.passDraws += chain.Finish(*frame_);
+            return;
+        }
+        // Not overlays this time: the passes run again, after the camera, as below.
+        stats_.passes = passesBefore, stats_.passesThrough = throughBefore;
+        overlayCameras_.erase(overlaid);
+    }
+    // Else the camera draws into a picture of its own, which its passes draw into the screen's.
+    if (!clear) Graphics::Blit(*frame_, *scene_);  // it draws over what the cameras before it drew
+    DrawSprites(camera, *scene_, clear);
+    PassChain chain(device_, passes_, *scene_, *stepB_);
+    RunPasses(passes, chain);
     stats_.passDraws += chain.Finish(*frame_);
+    if (chain.overlaid()) overlayCameras_.push_back(camera.serial());
 }
 
 void Renderer::DrawSprites(Camera& camera, RenderTexture& target, bool clear) {

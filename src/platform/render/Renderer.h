@@ -16,6 +16,7 @@ class Camera;
 class NullDevice;
 class RenderDevice;
 class RenderTexture;
+class ScreenPass;
 class World;
 
 // What the last frame drew.
@@ -76,6 +77,7 @@ private:
     void DrawPictures();
     void DrawRules();
     void DrawCamera(Camera& camera);
+    void RunPasses(const std::vector<ScreenPass*>& passes, PassChain& chain);
     // Draws the camera's sprites and emitters into the bound target; clears it first (to the
     // camera's colour) unless what is drawn first hides the whole view.
     void DrawSprites(Camera& camera, RenderTexture& target, bool clear);
@@ -90,7 +92,8 @@ private:
     std::unique_ptr<RenderTexture> scene_, stepA_, stepB_;  // a camera's picture and its passes' steps
     std::unique_ptr<RenderTexture> rulesSource_, rulesDestination_;  // what passes get in frames not drawn
     std::unique_ptr<NullDevice> rulesDevice_;                        // and the device they draw on
-    FusedPrograms fused_;
+    PassResources passes_;
+    std::vector<uint64_t> overlayCameras_;  // cameras whose passes drew overlays the last time
     FrameStats stats_;
     uint64_t frames_ = 0;
     uint64_t pictureFrame_ = 0;  // the last frame drawn with pictures

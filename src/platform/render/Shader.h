@@ -17,6 +17,13 @@ class RenderDevice;
 // device compiles it on first use. Resources::Load<Shader>("D2Rains") reads
 // <content>/shaders/D2Rains.glsl.
 //
+// A shader may also draw its effect alone, as an overlay: when its file mentions OVERLAY in an
+// #if or #ifdef, the same file compiled with OVERLAY defined must write, without reading the
+// picture, the premultiplied colour its effect lays over the picture (alpha: how much of the picture
+// it hides), so that the effect = overlay + picture × (1 − overlay alpha). The engine may then draw
+// the overlay at a lower resolution (`#pragma overlay_scale(0.25)`: a quarter of the picture's width
+// and height; 1 without it) and lay it over the picture.
+//
 // Values the engine gives every program that declares them: `_MainTex` (the picture being drawn
 // or blitted), `_Time` (t/20, t, 2t, 3t in seconds of game time), `_ScreenParams` (target width,
 // height, 1 + 1/width, 1 + 1/height), `_MainTex_TexelSize` (1/width, 1/height, width, height) and
@@ -43,6 +50,11 @@ public:
     // Unique for the life of the process, so caches of programs made from shaders know them apart.
     uint64_t serial() const { return serial_; }
 
+    // The shader compiled with OVERLAY defined, or null when the file has no such variant.
+    const std::shared_ptr<Shader>& Overlay() const;
+    // The share of the picture's width and height its overlay needs (0..1].
+    float overlayScale() const { return overlayScale_; }
+
 private:
     Shader();
     struct Compiled {
@@ -55,6 +67,9 @@ private:
     std::vector<UniformDeclaration> declared_;
     uint64_t serial_;
     mutable std::vector<Compiled> compiled_;
+    bool hasOverlay_ = false;
+    float overlayScale_ = 1;
+    mutable std::shared_ptr<Shader> overlay_;
 };
 
 }  // namespace engine

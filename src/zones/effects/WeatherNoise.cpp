@@ -86,6 +86,11 @@ engine::Picture WeatherNoise::Make(int size, uint32_t seed) {
 
 std::shared_ptr<engine::Texture> WeatherNoise::Load(const std::string& path) {
     auto texture = engine::Resources::Load<engine::Texture>(path);
-    if (texture) texture->SetRepeat(true);
+    if (texture) {
+        texture->SetRepeat(true);
+        // The passes stretch the noise over the screen: it is seen at its own size or larger, so
+        // the GPU needs no smaller levels of it (and samples it faster without).
+        texture->DrawnAt(1);
+    }
     return texture;
 }
