@@ -16,7 +16,7 @@ T Number(const std::string& option, const std::string& text) {
 const char* UsageText() {
     return "usage: bonerally [--headless] [--scene NAME] [--seconds S | --frames N] [--input FILE]\n"
            "                 [--data-dir DIR] [--seed N] [--report] [--size WxH] [--screenshot FILE]\n"
-           "                 [--truck 1-9 | --kid-car 1-8]\n"
+           "                 [--truck 1-9 | --kid-car 1-8] [--uncapped]\n"
            "       bonerally progress dump FILE\n"
            "       bonerally progress unlock FILE THEME INDEX\n";
 }
@@ -34,6 +34,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             return args[++i];
         };
         if (a == "--headless") o.headless = true;
+        else if (a == "--uncapped") o.uncapped = true;
         else if (a == "--report") o.report = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--scene") o.scene = value();

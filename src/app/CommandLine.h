@@ -15,6 +15,7 @@ struct Options {
     bool report = false;
     int width = 1280, height = 720;
     std::string screenshot;
+    bool uncapped = false;       // a window with no vsync and no frame-rate cap
     std::optional<int> truck;    // TestTrack: which monster truck
     std::optional<int> kidCar;   // TestTrack: which kid car
     std::vector<std::string> progressCommand;  // `bonerally progress ...`

@@ -12,6 +12,7 @@
 #include "app/SceneCatalog.h"
 #include "platform/core/World.h"
 #include "platform/input/InputScript.h"
+#include "platform/render/Renderer.h"
 #include "platform/runtime/ContentFolder.h"
 
 namespace {
@@ -25,6 +26,7 @@ engine::PlatformSettings PlatformFor(const Options& options) {
     s.dataFolder = options.dataDir;
     s.headless = options.headless;
     s.drawHeadless = !options.screenshot.empty();
+    s.uncapped = options.uncapped;
     s.width = options.width;
     s.height = options.height;
     if (!options.inputScript.empty()) {
@@ -73,7 +75,10 @@ int RunGame(const Options& options) {
     try {
         Game game(options);
         const std::optional<long> limit = FrameLimit(options);
-        for (long frame = 0; (!limit || frame < *limit) && game.Frame(); ++frame) {
+        for (long frame = 0; (!limit || frame < *limit); ++frame) {
+            // Headless, the picture asked for is the only frame drawn: the last one.
+            if (!options.screenshot.empty() && limit && frame + 1 == *limit) game.renderer().DrawNextFrame();
+            if (!game.Frame()) break;
         }
         if (!game.error().empty()) {
             std::cerr << "bonerally: " << game.error() << "\n";

@@ -46,6 +46,17 @@ private:
     std::weak_ptr<GlObjects> objects_;
 };
 
+// The window's own framebuffer as a target: bound like a picture, never sampled, never freed.
+class GlSurfaceTarget : public DeviceTarget {
+public:
+    explicit GlSurfaceTarget(GLuint fbo) : fbo(fbo) {}
+    DeviceTexture& color() override { return none_; }
+    GLuint fbo;
+
+private:
+    class None : public DeviceTexture {} none_;
+};
+
 bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
 }  // namespace
@@ -59,6 +70,7 @@ struct GlDevice::State {
     GLuint vertexBuffer = 0, indexBuffer = 0;
     bool loggedTooLarge = false;
     bool bgraTargets = false;  // pictures to draw into kept in BGRA order
+    std::unique_ptr<GlSurfaceTarget> surfaceTarget;
 };
 
 GlDevice::GlDevice(GlSurface surface) : state_(std::make_unique<State>()), surface_(std::move(surface)) {
@@ -158,8 +170,16 @@ std::unique_ptr<DeviceProgram> GlDevice::CreateProgram(const std::string& vertex
     return GlProgram::Build(vertex, fragment, state_->desktop, state_->objects, error);
 }
 
+DeviceTarget* GlDevice::SurfaceTarget() {
+    if (!surface_.size) return nullptr;
+    if (!state_->surfaceTarget) state_->surfaceTarget = std::make_unique<GlSurfaceTarget>(static_cast<GLuint>(state_->surfaceFramebuffer));
+    return state_->surfaceTarget.get();
+}
+
 void GlDevice::BindTarget(DeviceTarget* target, int width, int height) {
-    GLuint fbo = target ? static_cast<GlTarget*>(target)->fbo : static_cast<GLuint>(state_->surfaceFramebuffer);
+    GLuint fbo = static_cast<GLuint>(state_->surfaceFramebuffer);
+    if (target == state_->surfaceTarget.get() && target) fbo = state_->surfaceTarget->fbo;
+    else if (target) fbo = static_cast<GlTarget*>(target)->fbo;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, width, height);
     ++stats_.targetsBound;

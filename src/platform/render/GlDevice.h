@@ -30,6 +30,7 @@ public:
     std::unique_ptr<DeviceProgram> CreateProgram(const std::string& vertex, const std::string& fragment,
                                                  std::string& error) override;
 
+    DeviceTarget* SurfaceTarget() override;
     void BindTarget(DeviceTarget* target, int width, int height) override;
     void Clear(Color color) override;
     void Draw(const DrawCall& call) override;

@@ -72,6 +72,8 @@ public:
     virtual std::unique_ptr<DeviceProgram> CreateProgram(const std::string& vertex, const std::string& fragment,
                                                          std::string& error) = 0;
 
+    // The device's own surface (the window) as a target to bind; null when it has none.
+    virtual DeviceTarget* SurfaceTarget() { return nullptr; }
     // nullptr binds the device's own surface (the window).
     virtual void BindTarget(DeviceTarget* target, int width, int height) = 0;
     virtual void Clear(Color color) = 0;

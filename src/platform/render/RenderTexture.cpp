@@ -11,6 +11,13 @@ RenderTexture::RenderTexture(int width, int height, bool layered)
 
 RenderTexture::~RenderTexture() = default;
 
+std::unique_ptr<RenderTexture> RenderTexture::DeviceSurface() {
+    auto t = std::make_unique<RenderTexture>(1, 1, true);
+    t->surface_ = true;
+    t->SetName("Surface");
+    return t;
+}
+
 void RenderTexture::Resize(int width, int height) {
     width = width > 0 ? width : 1;
     height = height > 0 ? height : 1;
@@ -22,6 +29,7 @@ void RenderTexture::Resize(int width, int height) {
 }
 
 DeviceTarget* RenderTexture::Target(RenderDevice& device) const {
+    if (surface_) return device.SurfaceTarget();
     if (target_ && targetDevice_ == device.serial()) return target_.get();
     target_ = device.CreateTarget(width_, height_, layered_);
     targetDevice_ = target_ ? device.serial() : 0;
@@ -29,6 +37,7 @@ DeviceTarget* RenderTexture::Target(RenderDevice& device) const {
 }
 
 DeviceTexture* RenderTexture::Resolve(RenderDevice& device) const {
+    if (surface_) return nullptr;
     DeviceTarget* target = Target(device);
     return target ? &target->color() : nullptr;
 }

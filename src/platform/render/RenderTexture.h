@@ -15,6 +15,8 @@ class RenderTexture : public Texture {
 public:
     // `layered`: the screen's picture or a camera's, drawn in many layers and read once.
     explicit RenderTexture(int width, int height, bool layered = false);
+    // The device's own surface (the window), drawn into like a picture; it cannot be sampled.
+    static std::unique_ptr<RenderTexture> DeviceSurface();
     ~RenderTexture() override;
 
     // Keeps the target when the size is unchanged; else its pictures are gone.
@@ -33,6 +35,7 @@ public:
 
 private:
     bool layered_;
+    bool surface_ = false;
     mutable std::unique_ptr<DeviceTarget> target_;
     mutable uint64_t targetDevice_ = 0;
     uint64_t writes_ = 0;

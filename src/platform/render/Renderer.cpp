@@ -54,6 +54,7 @@ Renderer::Renderer(World& world, RenderDevice& device)
     : world_(world),
       device_(device),
       frame_(std::make_unique<RenderTexture>(Screen::width(), Screen::height(), true)),
+      surface_(RenderTexture::DeviceSurface()),
       scene_(std::make_unique<RenderTexture>(Screen::width(), Screen::height(), true)),
       stepA_(std::make_unique<RenderTexture>(Screen::width(), Screen::height())),
       stepB_(std::make_unique<RenderTexture>(Screen::width(), Screen::height())),
@@ -84,7 +85,7 @@ void Renderer::Draw() {
     drawNext_ = false;
     ++frames_;
     if (pictures) {
-        DrawPictures();
+        DrawPictures(true);
     } else {
         DrawRules();
     }
@@ -122,24 +123,33 @@ void Renderer::DrawRules() {
     }
 }
 
-void Renderer::DrawPictures() {
+void Renderer::DrawPictures(bool show) {
     stats_ = {};
     stats_.drawn = true;
     pictureFrame_ = frames_;
     int drawCallsBefore = device_.stats().drawCalls;
     int w = Screen::width(), h = Screen::height();
-    for (auto* t : {frame_.get(), scene_.get(), stepA_.get(), stepB_.get()}) t->Resize(w, h);
+    for (auto* t : {frame_.get(), surface_.get(), scene_.get(), stepA_.get(), stepB_.get()}) t->Resize(w, h);
 
     std::vector<Camera*> cameras = Camera::AllCameras(world_);
+    // A window is drawn into straight, unless a later camera with passes must read what the ones
+    // before it drew, or the picture is wanted: then the screen's picture is kept apart and copied.
+    int sw = 0, sh = 0;
+    bool straight = show && device_.SurfaceSize(sw, sh) && sw == w && sh == h && device_.SurfaceTarget();
+    for (size_t i = 1; i < cameras.size() && straight; ++i)
+        straight = cameras[i]->clearFlags != CameraClear::Nothing || ActivePasses(*cameras[i]).empty();
+    screen_ = straight ? surface_.get() : frame_.get();
+    pictureInFrame_ = !straight;
+
     // A first camera that starts from its own colour covers the whole picture.
     if (cameras.empty() || cameras.front()->clearFlags == CameraClear::Nothing) {
-        device_.BindTarget(frame_->Target(device_), w, h);
+        device_.BindTarget(screen_->Target(device_), w, h);
         device_.Clear({0, 0, 0, 1});
         ++stats_.clears;
     }
     for (Camera* camera : cameras) DrawCamera(*camera);
     DrawUi();
-    Present();
+    if (show) Present();
     stats_.drawCalls = device_.stats().drawCalls - drawCallsBefore;
 }
 
@@ -162,7 +172,7 @@ void Renderer::DrawCamera(Camera& camera) {
     const bool clear = camera.clearFlags == CameraClear::SolidColor;
     // Without passes the camera draws straight into the screen's picture.
     if (passes.empty()) {
-        DrawSprites(camera, *frame_, clear);
+        DrawSprites(camera, *screen_, clear);
         return;
     }
     // Passes that lay overlays over the picture (as they did last frame) run first: their overlays
@@ -171,11 +181,11 @@ void Renderer::DrawCamera(Camera& camera) {
     auto overlaid = std::find(overlayCameras_.begin(), overlayCameras_.end(), camera.serial());
     if (overlaid != overlayCameras_.end()) {
         const int passesBefore = stats_.passes, throughBefore = stats_.passesThrough;
-        PassChain chain(device_, passes_, *frame_, *scene_, true);
+        PassChain chain(device_, passes_, *screen_, *scene_, true);
         RunPasses(passes, chain);
         if (!chain.spoiled() && chain.PrepareOverlays()) {
-            DrawSprites(camera, *frame_, clear);
-            stats_.passDraws += chain.Finish(*frame_);
+            DrawSprites(camera, *screen_, clear);
+            stats_.passDraws += chain.Finish(*screen_);
             return;
         }
         // Not overlays this time: the passes run again, after the camera, as below.
@@ -183,11 +193,11 @@ void Renderer::DrawCamera(Camera& camera) {
         overlayCameras_.erase(overlaid);
     }
     // Else the camera draws into a picture of its own, which its passes draw into the screen's.
-    if (!clear) Graphics::Blit(*frame_, *scene_);  // it draws over what the cameras before it drew
+    if (!clear) Graphics::Blit(*screen_, *scene_);  // it draws over what the cameras before it drew
     DrawSprites(camera, *scene_, clear);
     PassChain chain(device_, passes_, *scene_, *stepB_);
     RunPasses(passes, chain);
-    stats_.passDraws += chain.Finish(*frame_);
+    stats_.passDraws += chain.Finish(*screen_);
     if (chain.overlaid()) overlayCameras_.push_back(camera.serial());
 }
 
@@ -290,13 +300,17 @@ void Renderer::DrawSprites(Camera& camera, RenderTexture& target, bool clear) {
 }
 
 void Renderer::DrawUi() {
-    device_.BindTarget(frame_->Target(device_), frame_->width(), frame_->height());
-    stats_.uiElements = UiPainter::DrawWorld(world_, device_, frame_->width(), frame_->height(), &uiShown_);
+    device_.BindTarget(screen_->Target(device_), screen_->width(), screen_->height());
+    stats_.uiElements = UiPainter::DrawWorld(world_, device_, screen_->width(), screen_->height(), &uiShown_);
 }
 
 void Renderer::Present() {
     int w = 0, h = 0;
     if (!device_.SurfaceSize(w, h)) return;  // offscreen: the picture is the result
+    if (screen_ == surface_.get()) {
+        device_.Swap();
+        return;
+    }
     DeviceProgram* program = BuiltinShaders::Copy()->Program(device_);
     if (!program) return;
     device_.BindTarget(nullptr, w, h);
@@ -313,9 +327,10 @@ void Renderer::Present() {
 
 bool Renderer::EnsurePicture() {
     if (frames_ == 0 || !device_.drawsPictures()) return false;
-    if (pictureFrame_ != frames_) {
+    if (pictureFrame_ != frames_ || !pictureInFrame_) {
+        // The newest frame was not drawn, or went straight to the window: drawn again, kept.
         device_.MakeCurrent();
-        DrawPictures();
+        DrawPictures(false);
     }
     return true;
 }

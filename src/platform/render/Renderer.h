@@ -74,7 +74,8 @@ public:
 
 private:
     void KeepScreenInStep();
-    void DrawPictures();
+    // Draws the frame; `show`: and shows it in the window, if there is one.
+    void DrawPictures(bool show);
     void DrawRules();
     void DrawCamera(Camera& camera);
     void RunPasses(const std::vector<ScreenPass*>& passes, PassChain& chain);
@@ -88,7 +89,9 @@ private:
 
     World& world_;
     RenderDevice& device_;
-    std::unique_ptr<RenderTexture> frame_;  // the screen's picture
+    std::unique_ptr<RenderTexture> frame_;    // the screen's picture, when it is kept
+    std::unique_ptr<RenderTexture> surface_;  // the window itself
+    RenderTexture* screen_ = nullptr;         // what this frame draws into: one of the two
     std::unique_ptr<RenderTexture> scene_, stepA_, stepB_;  // a camera's picture and its passes' steps
     std::unique_ptr<RenderTexture> rulesSource_, rulesDestination_;  // what passes get in frames not drawn
     std::unique_ptr<NullDevice> rulesDevice_;                        // and the device they draw on
@@ -97,6 +100,7 @@ private:
     FrameStats stats_;
     uint64_t frames_ = 0;
     uint64_t pictureFrame_ = 0;  // the last frame drawn with pictures
+    bool pictureInFrame_ = false;  // and it is kept in frame_
     bool drawEveryFrame_ = true;
     bool drawNext_ = false;
     std::vector<Vertex> batchCorners_;  // reused by every batched emitter of a frame

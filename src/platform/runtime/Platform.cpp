@@ -1,5 +1,8 @@
 #include "platform/runtime/Platform.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -50,6 +53,7 @@ std::unique_ptr<Window> WindowFor(const PlatformSettings& settings) {
     w.width = settings.width;
     w.height = settings.height;
     w.offscreen = settings.headless;
+    w.vsync = !settings.uncapped;
     auto window = Window::Open(w);
     Log::Write("Drawing with " + window->description());
     return window;
@@ -72,6 +76,8 @@ struct Platform::Parts {
     std::unique_ptr<Renderer> renderer;
     FrameClock clock;
     bool clockStarted = false;
+    bool uncapped = false;
+    std::chrono::steady_clock::time_point nextFrame;  // when the next frame is due, when capped
 
     Parts(const PlatformSettings& settings, std::filesystem::path folder)
         : data(std::move(folder)),
@@ -83,12 +89,15 @@ struct Platform::Parts {
           sdlInput(dynamic_cast<SdlInput*>(inputBackend.get())),
           input(*inputBackend),
           physics(world),
-          audioClock(audio) {
+          audioClock(audio),
+          uncapped(settings.uncapped) {
         world.AddSystem(input);
         world.AddSystem(ui);
         world.AddSystem(physics);
         world.AddSystem(audioClock);
         renderer = std::make_unique<Renderer>(world, window ? window->device() : static_cast<RenderDevice&>(*nullDevice));
+        // A headless run that wants a picture draws only the frames a picture is taken of.
+        if (settings.headless) renderer->SetDrawEveryFrame(false);
     }
 };
 
@@ -124,9 +133,24 @@ bool Platform::Frame() {
         const float dt = parts_->clockStarted ? parts_->clock.Tick() : FixedFrameTime();
         if (!parts_->clockStarted) parts_->clock = FrameClock();
         parts_->clockStarted = true;
-        return Frame(dt);
+        const bool going = Frame(dt);
+        KeepFrameRate();
+        return going;
     }
     return Frame(FixedFrameTime());
+}
+
+void Platform::KeepFrameRate() {
+    if (parts_->uncapped) return;
+    // The frame rate the game asks for (60 unless it asks otherwise); a window without vsync (a
+    // virtual display, a driver that ignores it) would otherwise run as fast as it can.
+    const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(FixedFrameTime()));
+    const auto now = std::chrono::steady_clock::now();
+    auto& due = parts_->nextFrame;
+    if (due.time_since_epoch().count() == 0 || now > due + period) due = now;  // first frame, or fell behind
+    due += period;
+    if (due > now) std::this_thread::sleep_until(due);
 }
 
 bool Platform::Frame(float dt) {

@@ -16,6 +16,8 @@ struct PlatformSettings {
     bool drawHeadless = false;               // headless, but drawing offscreen (a picture is wanted)
     int width = 1280, height = 720;          // pixels of the window, or of the headless screen
     std::string inputScript;                 // the text of an input script that plays instead of the devices
+    bool uncapped = false;                   // a window with no vsync and no frame-rate cap, so a
+                                             // frame's real cost can be timed from outside
 };
 
 // The engine opened for one run of a program: the data folder, the window (or the null drawing
@@ -50,6 +52,8 @@ public:
     static float FixedFrameTime();
 
 private:
+    // In a window, waits until the frame's turn at the target frame rate (vsync may already have).
+    void KeepFrameRate();
     struct Parts;
     std::unique_ptr<Parts> parts_;
     float pausedTimeScale_ = 1;
