@@ -28,6 +28,9 @@ const std::map<std::string_view, std::string_view>& SharedNames() {
 
 constexpr std::string_view kOwnPrefix = "fuse_";  // the fused program's own names
 
+// The engine's own macros: the same in every stage, never renamed.
+bool IsEngineMacro(std::string_view name) { return name == "FRAGMENT" || name == "VERTEX" || name == "OVERLAY"; }
+
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 // Comments become spaces, so every position still points where it did.
@@ -178,8 +181,10 @@ std::string Read(const Shader& shader, Stage& s) {
             std::string directive = words.empty() ? "" : line.substr(1 + words[0].begin, words[0].end - words[0].begin);
             if (directive == "version") s.version = line;
             if (directive == "extension") return "it asks for an extension";
-            if (directive == "define" && words.size() > 1)
-                s.globals.insert(line.substr(1 + words[1].begin, words[1].end - words[1].begin));
+            if (directive == "define" && words.size() > 1) {
+                std::string name = line.substr(1 + words[1].begin, words[1].end - words[1].begin);
+                if (!IsEngineMacro(name)) s.globals.insert(name);
+            }
             if (depth == 0) statement = i + 1;
             continue;
         }
@@ -199,11 +204,13 @@ std::string Read(const Shader& shader, Stage& s) {
         }
         if (IsMark(s, t, '{')) {
             // A function body: its name stands right before the first '('.
-            for (size_t j = statement; j < i; ++j)
+            bool function = false;
+            for (size_t j = statement; j < i && !function; ++j)
                 if (IsMark(s, s.tokens[j], '(') && j > statement) {
                     s.globals.insert(Text(s, s.tokens[j - 1]));
-                    break;
+                    function = true;
                 }
+            if (!function) return "it declares a struct or a block";
             inFunction = true;
             depth = 1;
         } else if (IsMark(s, t, ';')) {
@@ -261,8 +268,8 @@ std::string Rewrite(const Stage& s, size_t stage) {
             auto word = [&](size_t n) {
                 return words.size() > n ? line.substr(1 + words[n].begin, words[n].end - words[n].begin) : std::string();
             };
-            // The fused program has its own version line and FRAGMENT; line numbers would mislead.
-            if (word(0) == "version" || word(0) == "line" || (word(0) == "define" && word(1) == "FRAGMENT")) {
+            // The fused program has its own version line and macros; line numbers would mislead.
+            if (word(0) == "version" || word(0) == "line" || (word(0) == "define" && IsEngineMacro(word(1)))) {
                 copied = t.end;
                 continue;
             }
@@ -329,6 +336,7 @@ std::shared_ptr<Shader> FuseStages(const std::vector<const Shader*>& stages, boo
         }
     }
     std::string text = (read.empty() || read[0].version.empty() ? std::string("#version 100") : read[0].version) + "\n";
+    if (overlays) text += "#define OVERLAY 1\n";
     text += kDefaultPrecision;
     text += "varying vec2 v_texcoord;\nuniform sampler2D _MainTex;\nuniform vec4 _Time;\nuniform vec4 _ScreenParams;\n"
             "uniform vec4 _MainTex_TexelSize;\n";

@@ -9,6 +9,9 @@
 #include "platform/render/NullDevice.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ShaderStages.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -95,6 +98,27 @@ TEST_F(NullDeviceTest, MaterialsAnswerFromTheShaderText) {
     EXPECT_FALSE(m.HasProperty("_density"));
     m.SetFloat("_Density", 0.05f);  // below any designed range, kept as it is
     EXPECT_FLOAT_EQ(m.GetFloat("_Density"), 0.05f);
+}
+
+// A sprite that counts how often its drawing is asked for.
+struct CountedSprite : SpriteRenderer {
+    mutable int asked = 0;
+    void AppendQuads(SpriteQuads& out, const ViewRect& view) const override {
+        ++asked;
+        SpriteRenderer::AppendQuads(out, view);
+    }
+};
+
+TEST_F(NullDeviceTest, AFrameWithoutPicturesLooksAtNoSpriteAndNoUi) {
+    auto& o = world.CreateGameObject("Sprite");
+    auto& sprite = o.AddComponent<CountedSprite>();
+    sprite.sprite = Sprite::Create(Texture::FromPixels(1, 1, {255, 255, 255, 255}));
+    world.RunFrames(3, 1 / 60.f);
+    EXPECT_EQ(sprite.asked, 0);
+    EXPECT_EQ(renderer.stats().sprites, 0);
+    EXPECT_EQ(renderer.stats().drawCalls, 0);
+    EXPECT_FALSE(renderer.stats().drawn);
+    EXPECT_EQ(renderer.stats().cameras, 1) << "the rules still count";
 }
 
 TEST_F(NullDeviceTest, NoScreenshotWithoutPictures) {
