@@ -1,7 +1,8 @@
 #include "platform/render/Shader.h"
 
 #include <algorithm>
-#include <regex>
+#include <exception>
+#include <string>
 
 #include "platform/core/Log.h"
 #include "platform/render/RenderDevice.h"
@@ -9,6 +10,32 @@
 namespace engine {
 namespace {
 uint64_t gNextSerial = 1;
+
+// `#if...` lines that name OVERLAY: the file has an overlay of its own. (Read by hand: a regular
+// expression would cost more than the rest of loading a shader.)
+bool MentionsOverlay(std::string_view text) {
+    for (size_t at = text.find("OVERLAY"); at != std::string_view::npos; at = text.find("OVERLAY", at + 1)) {
+        size_t line = text.rfind('\n', at);
+        line = line == std::string_view::npos ? 0 : line + 1;
+        std::string_view head = text.substr(line, at - line);
+        size_t hash = head.find_first_not_of(" \t");
+        if (hash != std::string_view::npos && head[hash] == '#' && head.find("if", hash) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+// `#pragma overlay_scale(0.25)`: the share of the picture's size its overlay needs; 1 without.
+float OverlayScale(std::string_view text) {
+    size_t at = text.find("overlay_scale");
+    if (at == std::string_view::npos) return 1;
+    size_t open = text.find('(', at), close = text.find(')', at);
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open) return 1;
+    try {
+        return std::clamp(std::stof(std::string(text.substr(open + 1, close - open - 1))), 0.05f, 1.0f);
+    } catch (const std::exception&) {
+        return 1;
+    }
+}
 }  // namespace
 
 Shader::Shader() : serial_(gNextSerial++) {}
@@ -21,10 +48,8 @@ std::shared_ptr<Shader> Shader::FromSource(std::string name, std::string fileTex
     s->declared_ = ParseDeclaredUniforms(s->stages_.vertex);
     for (auto& d : ParseDeclaredUniforms(s->stages_.fragment))
         if (!s->Declares(d.name)) s->declared_.push_back(d);
-    static const std::regex overlay(R"(#\s*if(n?def)?\b[^\n]*\bOVERLAY\b)");
-    static const std::regex scale(R"(#\s*pragma\s+overlay_scale\s*\(\s*([0-9.]+)\s*\))");
-    s->hasOverlay_ = std::regex_search(fileText, overlay);
-    if (std::smatch m; std::regex_search(fileText, m, scale)) s->overlayScale_ = std::clamp(std::stof(m[1].str()), 0.05f, 1.0f);
+    s->hasOverlay_ = MentionsOverlay(fileText);
+    s->overlayScale_ = OverlayScale(fileText);
     s->source_ = std::move(fileText);
     return s;
 }
