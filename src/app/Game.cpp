@@ -15,6 +15,7 @@
 #include "audio/AudioComponents.h"
 #include "driving/DrivingComponents.h"
 #include "level/LevelComponents.h"
+#include "menus/MenuComponents.h"
 #include "zones/effects/EffectComponents.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
@@ -84,6 +85,7 @@ void PrepareGameContent() {
     RegisterDrivingComponents();
     RegisterLevelComponents();
     RegisterEffectComponents();
+    RegisterMenuComponents();
     TriggerCounter::Register();
     VehicleSpawner::Register();
 }
@@ -94,6 +96,7 @@ struct Game::Parts {
     SdlInput* sdlInput = nullptr;
     std::filesystem::path data;
     JsonLinesUsageSink usageSink;
+    RecordingLinkOpener headlessLinks;  // a run without a window opens no browser, only records
     std::unique_ptr<AudioDevice> audio;
     std::unique_ptr<InputBackend> inputBackend;
     ScriptedInput* script = nullptr;
@@ -121,6 +124,7 @@ Game::Game(const Options& options) {
     Application::SetPersistentDataPath(data);
     PlayerPrefs::Open(data / "prefs.json");
     UsageEvents::ClearReported();
+    Application::ForgetOpenedLinks();
     Random::InitState(options.seed ? *options.seed : static_cast<uint64_t>(SDL_GetPerformanceCounter()));
 
     // The test track drives the vehicle asked for; its horn follows the stored number as in a level.
@@ -171,6 +175,7 @@ Game::Game(const Options& options) {
     parts_->sdlInput = sdl;
     if (!parts_->window) parts_->nullDevice = std::make_unique<NullDevice>();
     UsageEvents::SetSink(&parts_->usageSink);
+    Application::SetLinkOpener(options.headless ? &parts_->headlessLinks : nullptr);
 
     World& w = parts_->world;
     w.AddSystem(parts_->input);
@@ -190,6 +195,7 @@ Game::Game(const Options& options) {
 
 Game::~Game() {
     UsageEvents::SetSink(nullptr);
+    Application::SetLinkOpener(nullptr);
     Resources::Clear();
 }
 
