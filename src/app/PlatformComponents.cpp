@@ -16,6 +16,7 @@
 #include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerTrigger.h"
 #include "platform/ui/RectTransform.h"
@@ -84,6 +85,7 @@ void RegisterUi() {
                {"HeightControlsWidth", AspectMode::HeightControlsWidth}, {"FitInParent", AspectMode::FitInParent},
                {"EnvelopeParent", AspectMode::EnvelopeParent}})
         .Field("aspectRatio", &AspectRatioFitter::aspectRatio);
+    r.Add<HorizontalLayoutGroup>("HorizontalLayoutGroup").Field("spacing", &HorizontalLayoutGroup::spacing);
     r.Add<PointerTrigger>("PointerTrigger")
         .Custom("onPointerDown", [](PointerTrigger& t, const json& j, const LoadContext& ctx) { BindScene(t.onPointerDown, j, ctx); })
         .Custom("onPointerUp", [](PointerTrigger& t, const json& j, const LoadContext& ctx) { BindScene(t.onPointerUp, j, ctx); })

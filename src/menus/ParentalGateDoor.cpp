@@ -1,5 +1,6 @@
 #include "menus/ParentalGateDoor.h"
 
+#include "audio/SoundManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
@@ -12,6 +13,7 @@ void OpenThroughParentalGate(const std::string& what, const std::function<void()
 }  // namespace menus
 
 void GatedAction::Request() {
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlayButtonSound();  // every tap clicks
     menus::OpenThroughParentalGate(gameObject().name(), [self = ref<GatedAction>()] {
         if (GatedAction* action = self.get()) action->onPassed.Invoke();
     });

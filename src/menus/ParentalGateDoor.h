@@ -17,8 +17,8 @@ void OpenThroughParentalGate(const std::string& what, const std::function<void()
 }  // namespace menus
 
 // A grown-ups' button on a child's screen (the parents page, more apps, rate the game): its
-// button's click, bound in the scene to Request, goes through the parental gate and, once the gate
-// is passed, calls what the scene binds to onPassed.
+// button's click, bound in the scene to Request, clicks and goes through the parental gate and,
+// once the gate is passed, calls what the scene binds to onPassed.
 class GatedAction : public engine::Component {
 public:
     engine::UiEvent<> onPassed;
