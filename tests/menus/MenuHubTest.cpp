@@ -90,17 +90,14 @@ TEST_F(MenuHub, TheChoiceOfWorldAndTruckIsThePageShown) {
         json stored;
         std::pair<std::string, std::string> event;
     };
-    const json pages = {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}, {{"type", "RectTransform"}}}},
-                         {"children", {{{"name", "Pages"},
-                                        {"components", {{{"type", "RectTransform"}}, {{"type", "PagedScroller"}}}},
-                                        {"children", {{{"name", "Content"}, {"components", {{{"type", "RectTransform"}}}},
-                                                       {"children", json::array({{{"name", "P0"}, {"components", {{{"type", "RectTransform"}}}}},
-                                                                                 {{"name", "P1"}, {"components", {{{"type", "RectTransform"}}}}},
-                                                                                 {{"name", "P2"}, {"components", {{{"type", "RectTransform"}}}}},
-                                                                                 {{"name", "P3"}, {"components", {{{"type", "RectTransform"}}}}},
-                                                                                 {{"name", "P4"}, {"components", {{{"type", "RectTransform"}}}}},
-                                                                                 {{"name", "P5"}, {"components", {{{"type", "RectTransform"}}}}},
-                                                                                 {{"name", "P6"}, {"components", {{{"type", "RectTransform"}}}}}})}}}}}}}}};
+    json pages = json::array();
+    for (int n = 0; n < 7; ++n) pages.push_back({{"name", "P" + std::to_string(n)}, {"components", {{{"type", "RectTransform"}}}}});
+    const json scroller = {
+        {"name", "Canvas"},
+        {"components", {{{"type", "Canvas"}}, {{"type", "RectTransform"}}}},
+        {"children", {{{"name", "Pages"},
+                       {"components", {{{"type", "RectTransform"}}, {{"type", "PagedScroller"}}}},
+                       {"children", {{{"name", "Content"}, {"components", {{{"type", "RectTransform"}}}}, {"children", pages}}}}}}}};
     for (const Case& c : {Case{"ThemeSelect", 2, prefs::SelectedTheme, "Desert", {"theme_selected", "desert"}},
                           Case{"ThemeSelect", 4, prefs::SelectedTheme, "GreatWall", {"theme_selected", "greatwall"}},
                           Case{"ThemeSelect", 6, prefs::SelectedTheme, "Usa", {"theme_selected", "usa"}},
@@ -108,7 +105,7 @@ TEST_F(MenuHub, TheChoiceOfWorldAndTruckIsThePageShown) {
                           Case{"CarSelect", 3, prefs::SelectedCar, 4, {"car_selected", "car4"}}}) {
         SCOPED_TRACE(c.scene + " page " + std::to_string(c.page));
         UsageEvents::ClearReported();
-        Build({Menu("MainMenu"), Menu(c.scene, pages)});
+        Build({Menu("MainMenu"), Menu(c.scene, json::array({scroller}))});
         Open(c.scene);
         world.FindObjectOfType<PagedScroller>()->GoToPageImmediately(c.page);
         if (c.scene == "ThemeSelect") Hub().SaveThemeSelection();
@@ -195,7 +192,7 @@ TEST_F(MenuHub, TheBackKeyInTheDailySpinReturnsToTheLastScene) {
 }
 
 TEST_F(MenuHub, TheMenusRateButtonHidesAtItsSecondPress) {
-    Build({Menu("MainMenu", {{{"name", "Rate"}, {"components", {{{"type", "RateButtonIOS"}}}}}})});
+    Build({Menu("MainMenu", json::array({{{"name", "Rate"}, {"components", {{{"type", "RateButtonIOS"}}}}}}))});
     Open("MainMenu");
     GameObject* button = world.Find("Rate");
     struct After {
