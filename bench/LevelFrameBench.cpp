@@ -1,6 +1,6 @@
 // A drawn frame of the first level at 1280x720, with all five weather passes on beside none, and
 // the time from the start of the process to the first drawn frame. Runs on the offscreen GL driver.
-#include <benchmark/benchmark.h>
+#include "OffscreenBench.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -65,17 +65,4 @@ BENCHMARK(BM_ProcessStartToFirstDrawnFrame)->Iterations(1)->Unit(benchmark::kMil
 BENCHMARK(BM_Usa1FrameNoPasses)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Usa1FrameFivePasses)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (!std::getenv("XDG_RUNTIME_DIR")) {
-        auto dir = std::filesystem::temp_directory_path() / "bonerally-bench-xdg";
-        std::filesystem::create_directories(dir);
-        setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);
-    }
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    engine::Log::SetEcho(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunOffscreen(argc, argv); }

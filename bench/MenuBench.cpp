@@ -3,7 +3,7 @@
 // scene's first frame), going round the four menus; and a page change of the truck picker (the
 // go-to, the new card built from its template, the old one destroyed, unused pictures released,
 // and the frame drawn with the new truck). Each should be far under the 16.7 ms of a frame at 60 fps.
-#include <benchmark/benchmark.h>
+#include "OffscreenBench.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -34,11 +34,7 @@ Options MenuOptions(const std::string& scene) {
     return o;
 }
 
-// Drawn, and waited for: reading a pixel finishes the drawing.
-void DrawnFrame(Game& game) {
-    game.Frame(Game::FixedFrameTime());
-    benchmark::DoNotOptimize(game.renderer().ReadPixel(0, 0));
-}
+using bench::DrawnFrame;
 
 void BM_MenuSceneChange(benchmark::State& state) {
     Game game(MenuOptions("MainMenu"));
@@ -77,17 +73,4 @@ void BM_TruckPageChange(benchmark::State& state) {
 BENCHMARK(BM_MenuSceneChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TruckPageChange)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (!std::getenv("XDG_RUNTIME_DIR")) {
-        auto dir = std::filesystem::temp_directory_path() / "bonerally-bench-xdg";
-        std::filesystem::create_directories(dir);
-        setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);
-    }
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    engine::Log::SetEcho(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunOffscreen(argc, argv); }

@@ -3,7 +3,7 @@
 // finger dragging the pages; and the page change alone. Each should be far under the 16.7 ms of a
 // frame at 60 fps.
 // Runs on the offscreen GL driver.
-#include <benchmark/benchmark.h>
+#include "OffscreenBench.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,11 +28,7 @@ Options SandboxOptions() {
     return o;
 }
 
-// Drawn, and waited for: reading a pixel finishes the drawing.
-void DrawnFrame(Game& game) {
-    game.Frame(Game::FixedFrameTime());
-    benchmark::DoNotOptimize(game.renderer().ReadPixel(0, 0));
-}
+using bench::DrawnFrame;
 
 engine::PagedScroller& ReadyScroller(Game& game) {
     for (int i = 0; i < 30; ++i) DrawnFrame(game);  // fonts, pictures and sounds loaded
@@ -91,17 +87,4 @@ BENCHMARK(BM_PageChangeFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageChangeCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragFrame)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (!std::getenv("XDG_RUNTIME_DIR")) {
-        auto dir = std::filesystem::temp_directory_path() / "bonerally-bench-xdg";
-        std::filesystem::create_directories(dir);
-        setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);
-    }
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    engine::Log::SetEcho(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunOffscreen(argc, argv); }

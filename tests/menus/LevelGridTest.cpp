@@ -40,7 +40,7 @@ TEST_P(LevelGrid, ShowsPassedNextAndPendingAndLetsEveryLevelNotPassedBePressed) 
     UserData::instance->UnlockLevel("Usa", 0);  // another world's progress stays its own
     UserData::instance = nullptr;               // read back from the file by the hub
     PlayerPrefs::SetString(prefs::SelectedTheme, "Desert");
-    Build({Menu("MainMenu"), Menu("LevelSelect", json::array({Grid()}))});
+    SetBuild({Menu("MainMenu"), Menu("LevelSelect", json::array({Grid()}))});
     Open("LevelSelect");
     std::string shown;
     for (int i = 1; i <= 9; ++i) {

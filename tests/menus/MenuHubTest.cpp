@@ -15,7 +15,7 @@ using Events = std::vector<std::pair<std::string, std::string>>;
 class MenuHub : public MenuWorld {};
 
 TEST_F(MenuHub, TheFirstSceneAsksForSixtyFramesAndFixesTheFirstStart) {
-    Build({Menu("MainMenu"), Menu("CarSelect")});
+    SetBuild({Menu("MainMenu"), Menu("CarSelect")});
     Application::SetTargetFrameRate(-1);
     PlayerPrefs::SetInt(prefs::SpinWheelUsed, 1);
     Input::multiTouchEnabled = true;
@@ -54,7 +54,7 @@ TEST_F(MenuHub, LoadLevelStartsTheStoredWorldsLevelAndReportsTheEighth) {
     for (const Case& c : {Case{"3", "Russia3", {}}, Case{"8", "Russia8", {{"level8_selected", "russia"}}}}) {
         SCOPED_TRACE(c.name);
         UsageEvents::ClearReported();
-        Build({Menu("MainMenu"), Menu("LevelSelect"), Level("Russia3"), Level("Russia8")});
+        SetBuild({Menu("MainMenu"), Menu("LevelSelect"), Level("Russia3"), Level("Russia8")});
         PlayerPrefs::SetString(prefs::SelectedTheme, "Russia");
         Open("LevelSelect");
         AudioSource* music = SoundManager::instance->backgroundMusicPlayer.get();
@@ -71,7 +71,7 @@ TEST_F(MenuHub, LoadLevelStartsTheStoredWorldsLevelAndReportsTheEighth) {
 // A level the build does not have yet (the other worlds' levels come later) leaves the child on
 // the grid with the tune on, instead of a silent grid that does nothing.
 TEST_F(MenuHub, ALevelNotInTheBuildKeepsTheGridAndItsTune) {
-    Build({Menu("MainMenu"), Menu("LevelSelect")});
+    SetBuild({Menu("MainMenu"), Menu("LevelSelect")});
     PlayerPrefs::SetString(prefs::SelectedTheme, "Desert");
     Open("LevelSelect");
     Hub().LoadLevel("4");
@@ -105,7 +105,7 @@ TEST_F(MenuHub, TheChoiceOfWorldAndTruckIsThePageShown) {
                           Case{"CarSelect", 3, prefs::SelectedCar, 4, {"car_selected", "car4"}}}) {
         SCOPED_TRACE(c.scene + " page " + std::to_string(c.page));
         UsageEvents::ClearReported();
-        Build({Menu("MainMenu"), Menu(c.scene, json::array({scroller}))});
+        SetBuild({Menu("MainMenu"), Menu(c.scene, json::array({scroller}))});
         Open(c.scene);
         world.FindObjectOfType<PagedScroller>()->GoToPageImmediately(c.page);
         if (c.scene == "ThemeSelect") Hub().SaveThemeSelection();
@@ -117,7 +117,7 @@ TEST_F(MenuHub, TheChoiceOfWorldAndTruckIsThePageShown) {
 }
 
 TEST_F(MenuHub, TheMoreAppsPageShufflesFromItsFourthOpeningOn) {
-    Build({Menu("MainMenu"), Menu("MoreApps")});
+    SetBuild({Menu("MainMenu"), Menu("MoreApps")});
     struct After {
         int clicks;
         bool shuffle;
@@ -143,7 +143,7 @@ TEST_F(MenuHub, TheMoreAppsPageShufflesFromItsFourthOpeningOn) {
 }
 
 TEST_F(MenuHub, TheSidePagesRememberWhereTheyWereOpenedFrom) {
-    Build({Menu("MainMenu"), Menu("ThemeSelect"), Menu("DailySpin"), Menu("ParentsPage")});
+    SetBuild({Menu("MainMenu"), Menu("ThemeSelect"), Menu("DailySpin"), Menu("ParentsPage")});
     Open("ThemeSelect");
     Hub().LoadDailySpin();
     Frames(1);
@@ -160,7 +160,7 @@ TEST_F(MenuHub, TheSidePagesRememberWhereTheyWereOpenedFrom) {
 // The back key in the daily spin returns to where it was opened from, with two clicks (the key's
 // and the way back's); a stored scene that is none, or no stored scene, leads to the world picker.
 TEST_F(MenuHub, TheBackKeyInTheDailySpinReturnsToTheLastScene) {
-    Build({Menu("MainMenu"), Menu("CarSelect"), Menu("ThemeSelect"), Menu("DailySpin")});
+    SetBuild({Menu("MainMenu"), Menu("CarSelect"), Menu("ThemeSelect"), Menu("DailySpin")});
     Open("MainMenu");
     SoundManager::instance->StopBackgroundMusic();
     SoundManager::instance->PlayButtonSound();
@@ -192,7 +192,7 @@ TEST_F(MenuHub, TheBackKeyInTheDailySpinReturnsToTheLastScene) {
 }
 
 TEST_F(MenuHub, TheMenusRateButtonHidesAtItsSecondPress) {
-    Build({Menu("MainMenu", json::array({{{"name", "Rate"}, {"components", {{{"type", "RateButtonIOS"}}}}}}))});
+    SetBuild({Menu("MainMenu", json::array({{{"name", "Rate"}, {"components", {{{"type", "RateButtonIOS"}}}}}}))});
     Open("MainMenu");
     GameObject* button = world.Find("Rate");
     struct After {
@@ -214,7 +214,7 @@ TEST_F(MenuHub, RateAppOpensTheStorePageThroughTheApplicationAndReportsIt) {
     RecordingLinkOpener opener;
     Application::SetLinkOpener(&opener);
     Application::ForgetOpenedLinks();
-    Build({Menu("MainMenu")});
+    SetBuild({Menu("MainMenu")});
     Open("MainMenu");
     Hub().storePage = "market://details?id=com.bonerally.game";
     Hub().RateApp();
@@ -227,7 +227,7 @@ TEST_F(MenuHub, RateAppOpensTheStorePageThroughTheApplicationAndReportsIt) {
 // The tune runs on from menu to menu (a second request leaves it where it is), stops for a level,
 // and starts again from its beginning with the next menu.
 TEST_F(MenuHub, TheMenuTunePlaysOnAcrossMenusAndStopsForALevel) {
-    Build({Menu("MainMenu"), Menu("CarSelect"), Menu("LevelSelect"), Level("Usa1")});
+    SetBuild({Menu("MainMenu"), Menu("CarSelect"), Menu("LevelSelect"), Level("Usa1")});
     PlayerPrefs::SetString(prefs::SelectedTheme, "Usa");
     Open("MainMenu");
     EXPECT_NEAR(PitchHeard(), 300, 3);
@@ -249,7 +249,7 @@ TEST_F(MenuHub, TheMenuTunePlaysOnAcrossMenusAndStopsForALevel) {
 }
 
 TEST_F(MenuHub, AQuickSecondTapWhileLeavingDoesNothing) {
-    Build({Menu("MainMenu"), Menu("CarSelect"), Menu("ThemeSelect")});
+    SetBuild({Menu("MainMenu"), Menu("CarSelect"), Menu("ThemeSelect")});
     Open("CarSelect");
     SoundManager::instance->StopBackgroundMusic();
     SoundManager::instance->PlayButtonSound();

@@ -1,7 +1,7 @@
 #pragma once
 // Menu scenes written inline, each with the sound service (steady tones, told apart by pitch,
-// heard through the loopback device) and a menu hub, in a world with input and UI events, and a
-// data folder of its own for the progress file.
+// heard through the loopback device) and a menu hub, in a world with input, UI events and the
+// game's component types, and a data folder of its own for the progress file.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -28,7 +28,7 @@ namespace menu_test {
 using namespace engine;
 using nlohmann::json;
 
-class MenuWorld : public ::testing::Test {
+class MenuWorld : public audio_test::ListeningWorld {
 protected:
     MenuWorld() {
         Log::SetEcho(false);
@@ -50,8 +50,6 @@ protected:
         UserData::instance = nullptr;
         SoundManager::instance = {};
     }
-    void SetUp() override { ASSERT_EQ(audio.Output(), AudioOutput::Loopback) << "the loopback device did not open"; }
-
     // A menu scene: the sound service, a hub and `objects`.
     static SceneEntry Menu(const std::string& name, json objects = json::array()) {
         return {name, [name, objects](World& w) {
@@ -67,7 +65,7 @@ protected:
                     ContentLoader::BuildScene(w, json{{"objects", {audio_test::SoundService({})}}}, name + ".json");
                 }};
     }
-    void Build(std::vector<SceneEntry> scenes) { world.scenes().SetBuildScenes(std::move(scenes)); }
+    void SetBuild(std::vector<SceneEntry> scenes) { world.scenes().SetBuildScenes(std::move(scenes)); }
     void Open(const std::string& scene) {
         world.scenes().LoadSceneNow(scene);
         Frames(1);
@@ -81,17 +79,7 @@ protected:
     UIManager& Hub() { return *world.FindObjectOfType<UIManager>(); }
     std::string Scene() { return world.scenes().activeSceneName(); }
 
-    std::vector<float> Listen(float seconds) {
-        return ToMono(audio.RenderSamples(static_cast<size_t>(seconds * audio.SampleRate())));
-    }
-    float PitchHeard(float seconds = 0.1f) {
-        const auto mix = Listen(seconds);
-        return Rms(mix) < 1e-5f ? 0.0f : DominantFrequency(mix, audio.SampleRate());
-    }
-
-    AudioDevice audio{AudioOutput::Loopback};  // before the world, so every source dies before it
     test_support::TempDir data{"menu-world"};
-    World world;
     engine::testing::QueuedInput input;
     InputSystem inputSystem{input};
     EventSystem events;

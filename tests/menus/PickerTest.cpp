@@ -71,6 +71,10 @@ TEST(Picker, AChangeOfPageBuildsTheNewCardDropsTheOldAndIsRemembered) {
     EXPECT_EQ(run.world().Find("Body")->GetComponent<Image>()->sprite, "trucks/MonsterTruck4_normal");
     EXPECT_EQ(PlayerPrefs::GetInt(prefs::CurrPageNumber), 3);
     EXPECT_EQ(PlayerPrefs::HasKey(prefs::CurrThemeNumber), false) << "the world picker's page is its own";
+    for (int dot = 1; dot <= 9; ++dot)
+        EXPECT_EQ(run.world().Find("Dot" + std::to_string(dot))->GetComponent<Image>()->sprite,
+                  dot == 4 ? "ui/menu/PageDotOn" : "ui/menu/PageDotOff")
+            << "dot " << dot;
 
     run.world().scenes().LoadScene("CarSelect");
     ASSERT_TRUE(run.Frames(2));
@@ -200,7 +204,7 @@ TEST_F(StoreButton, OpensTheGamesStorePageOnlyBehindTheGate) {
                     {"components", {{{"type", "RectTransform"}}, {{"type", "Image"}}, {{"type", "Button"}},
                                     {{"type", "NewGameButton"}, {"id", "com.bonerally.dinodig"}, {"askParentalGate", gated}}}}};
     };
-    Build({Menu("MainMenu", json::array({button("Gated", true), button("Open", false)}))});
+    SetBuild({Menu("MainMenu", json::array({button("Gated", true), button("Open", false)}))});
     Open("MainMenu");
     world.Find("Gated")->GetComponent<Button>()->onClick.Invoke();
     EXPECT_TRUE(opener.opened.empty());
@@ -229,7 +233,7 @@ TEST_F(PageNotice, OfTheSamePagePlaysTheSlideAndChangesNothing) {
                            {{"type", "ScrollSnapController"},
                             {"pages", {{{"ref", "Canvas/Scroller/Content/Page1"}}, {{"ref", "Canvas/Scroller/Content/Page2"}}, {{"ref", "Canvas/Scroller/Content/Page3"}}}}}}},
            {"children", {{{"name", "Content"}, {"components", {{{"type", "RectTransform"}}}}, {"children", pages}}}}}}}};
-    Build({Menu("MainMenu"), Menu("CarSelect", json::array({scroller}))});
+    SetBuild({Menu("MainMenu"), Menu("CarSelect", json::array({scroller}))});
     PlayerPrefs::SetString(prefs::DateInitialized, "1/1/2020 1:00:00 AM");  // the banners are shown by now
     Open("CarSelect");
     SoundManager::instance->StopBackgroundMusic();

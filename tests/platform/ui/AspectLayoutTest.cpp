@@ -8,16 +8,10 @@
 #include "platform/ui/UI.h"
 
 using namespace engine;
+using engine::testing::ExpectRect;
 using engine::testing::UiWorld;
 
 namespace {
-
-void ExpectRect(const Rect& actual, const Rect& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-2f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-2f);
-    EXPECT_NEAR(actual.width, expected.width, 1e-2f);
-    EXPECT_NEAR(actual.height, expected.height, 1e-2f);
-}
 
 struct FitCase {
     AspectMode mode;
