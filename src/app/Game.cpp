@@ -15,6 +15,7 @@
 #include "audio/AudioComponents.h"
 #include "driving/DrivingComponents.h"
 #include "level/LevelComponents.h"
+#include "zones/ZoneComponents.h"
 #include "zones/effects/EffectComponents.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
@@ -84,6 +85,7 @@ void PrepareGameContent() {
     RegisterDrivingComponents();
     RegisterLevelComponents();
     RegisterEffectComponents();
+    RegisterZoneComponents();
     TriggerCounter::Register();
     VehicleSpawner::Register();
 }

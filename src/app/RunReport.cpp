@@ -5,6 +5,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/UsageEvents.h"
+#include "zones/ZoneReport.h"
 
 using namespace engine;
 
@@ -22,10 +23,13 @@ nlohmann::json BuildRunReport(World& world) {
             truck["vx"] = body->velocity().x;
             truck["vy"] = body->velocity().y;
         }
+        truck["wheels"] = WheelsReport(*player);
         report["player"] = truck;
     } else {
         report["player"] = nullptr;
     }
+    report["effects"] = WeatherEffectsReport();
+    report["particles"] = ParticlesReport(world);
     nlohmann::json prefs = nlohmann::json::object();
     for (const auto& [key, value] : PlayerPrefs::Entries())
         std::visit([&, &key = key](const auto& v) { prefs[key] = v; }, value);
