@@ -126,13 +126,17 @@ Game::Game(const Options& options) {
     Random::InitState(options.seed ? *options.seed : static_cast<uint64_t>(SDL_GetPerformanceCounter()));
 
     // The test track drives the vehicle asked for; its horn follows the stored number as in a level.
+    // A level drives it as the game would: the chosen truck, or the kid car as a kid-car ride.
     VehicleSpawner::overrideTemplate.clear();
     if (options.truck) {
         VehicleSpawner::overrideTemplate = "MonsterTrucks/MonsterTruck" + std::to_string(*options.truck);
         PlayerPrefs::SetInt("SelectedCar", *options.truck);
+        if (PlayerPrefs::GetInt("SpinWheelUsed") == 1) PlayerPrefs::SetInt("SpinWheelUsed", 0);
     } else if (options.kidCar) {
         VehicleSpawner::overrideTemplate = "KidCars/KidCar" + std::to_string(*options.kidCar);
         PlayerPrefs::SetInt("KidCarSelectedSpin", *options.kidCar);
+        PlayerPrefs::SetString("KidCarSelected", "Car" + std::to_string(*options.kidCar));
+        PlayerPrefs::SetInt("SpinWheelUsed", 1);
     }
     PrepareGameContent();
 
