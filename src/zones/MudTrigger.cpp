@@ -6,9 +6,12 @@
 using namespace engine;
 
 void MudTrigger::Awake() {
-    if (auto* zone = GetComponentInParent<WheelParticles>()) parent = zone->ref<WheelParticles>();
-    // Without one the area logs once and lets every contact pass.
-    else Log::Write("Parent for MudTrigger is missing WheelParticles script");
+    if (auto* zone = GetComponentInParent<WheelParticles>()) {
+        parent = zone->ref<WheelParticles>();
+        return;
+    }
+    // Without one the area lets every contact pass.
+    Log::Write("Parent for MudTrigger is missing WheelParticles script");
 }
 
 void MudTrigger::OnTriggerEnter2D(Collider2D& other) {

@@ -26,6 +26,11 @@ json ZonePlacements(const json& zones, float trackStart, float trackEnd, const s
         const json& z = zones[i];
         const std::string field = "zones[" + std::to_string(i) + "]";
         if (!z.is_object()) fail(field, "expected {\"kind\", \"from\", \"to\", ...}");
+        // A zone may also be placed as any template is, at one place.
+        if (!z.contains("kind") && !z.contains("from") && !z.contains("to")) {
+            placements.push_back(z);
+            continue;
+        }
         json placement = json::object();
         for (auto& [key, value] : z.items()) {
             if (key == "kind" || key == "from" || key == "to") continue;

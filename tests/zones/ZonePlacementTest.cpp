@@ -65,6 +65,7 @@ TEST(ZonePlacementTest, EachZoneSpansItsStretchOfTheTrack) {
 }
 
 TEST(ZonePlacementTest, MistakesNameTheFileAndTheField) {
+    ZoneWorld zone;  // the content the level's theme is looked up in
     struct Case {
         json zone;
         const char* field;
@@ -93,7 +94,6 @@ TEST(ZonePlacementTest, MistakesNameTheFileAndTheField) {
         }
     }
     // A kind with no template is named when the level is built.
-    ZoneWorld zone;
     EXPECT_THROW(BuildLevel(zone, json::array({{{"kind", "Lava"}, {"from", 5}, {"to", 10}}})), ContentError);
 }
 
@@ -106,4 +106,8 @@ TEST(ZonePlacementTest, AZoneTakesOverridesLikeAnyPlacementButKeepsItsStretch) {
     EXPECT_EQ(placed[0]["x"], 10);
     EXPECT_EQ(placed[0]["overrides"]["."]["WheelParticles"]["drag"], 6);
     EXPECT_EQ(placed[0]["overrides"]["."]["ZoneExtent"]["length"], 6) << "from and to decide the stretch";
+
+    const json asTemplate = {{"template", "Zones/Rain"}, {"x", 12}};
+    EXPECT_EQ(ZonePlacements(json::array({asTemplate}), -20, 100, "levels/Zones1.json")[0], asTemplate)
+        << "placed at one x as any template is";
 }

@@ -2,40 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 
-#include "app/Game.h"
-#include "platform/content/ContentLoader.h"
-#include "platform/core/Log.h"
-#include "platform/core/Screen.h"
-#include "platform/core/World.h"
+#include "level/LevelWorld.h"
 #include "platform/physics/Collider2D.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/services/PlayerPrefs.h"
 
-// A world with physics and the game's component types and templates, for zones built from JSON
-// written in the test. Its contacts are given by hand (a zone's contact callbacks called with a
-// collider of the kind the test needs), or come from the physics where the test says so.
-struct ZoneWorld {
-    engine::World world;
-    engine::PhysicsWorld physics{world};
-    static constexpr float kFrame = 1.0f / 60.0f;
-
-    ZoneWorld() {
-        engine::Log::SetEcho(false);
-        engine::Log::Clear();
-        engine::PlayerPrefs::CloseForTests();
-        engine::Screen::SetSize(1280, 720);
-        PrepareGameContent();
-        world.AddSystem(physics);
-    }
-    ~ZoneWorld() { engine::PlayerPrefs::CloseForTests(); }
-
+// The level tests' world (physics, the game's component types and templates), for zones built from
+// JSON written in the test. Their contacts are given by hand (a zone's contact callbacks called
+// with a collider of the kind the test needs), or come from the physics where the test says so.
+struct ZoneWorld : LevelWorld {
     void Build(const nlohmann::json& objects) {
         engine::ContentLoader::BuildScene(world, nlohmann::json{{"objects", objects}}, "ZoneTest.json");
     }
-    void Frames(int n) { world.RunFrames(n, kFrame); }
-
     engine::GameObject& Object(const std::string& name) {
         engine::GameObject* o = world.Find(name);
         if (!o) throw std::runtime_error("no object " + name);
