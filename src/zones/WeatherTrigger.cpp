@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/World.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ScreenPass.h"
@@ -28,6 +29,7 @@ void WeatherTrigger::Set(float value) { *value_ = std::clamp(value, 0.0f, ceilin
 
 void WeatherTrigger::OnTriggerEnter2D(Collider2D& other) {
     if (!IsCoinSensor(other) || !driving()) return;
+    ++sensorsInside_;
     if (stopSequence) {
         StopRoutine(stopSequence);
         stopSequence = {};
@@ -42,15 +44,27 @@ void WeatherTrigger::OnTriggerStay2D(Collider2D& other) {
 
 void WeatherTrigger::OnTriggerExit2D(Collider2D& other) {
     // A zone going away with the level starts no fade.
-    if (!IsCoinSensor(other) || !driving() || !gameObject().activeInHierarchy()) return;
-    stopSequence = StartRoutine(StopSequence());
+    if (!IsCoinSensor(other) || !driving()) return;
+    sensorsInside_ = std::max(0, sensorsInside_ - 1);
+    if (gameObject().activeInHierarchy()) stopSequence = StartRoutine(StopSequence());
+}
+
+bool WeatherTrigger::PassHeldByAZone() const {
+    for (const WeatherTrigger* zone : world().FindObjectsOfType<WeatherTrigger>())
+        if (zone->sensorsInside_ > 0 && zone->pass_ == pass_) return true;
+    return false;
 }
 
 Routine WeatherTrigger::Fade() {
-    // The test comes before the first wait: a pass already faint goes off in this frame.
-    while (driving() && *value_ > kOffAtOrBelow) {
+    // The test comes before the first wait: a pass already faint goes off in this frame. The truck
+    // in another zone of this pass (the next one close by) ends the fade: that zone holds the
+    // weather now, and fades it when the truck leaves it.
+    while (driving() && !PassHeldByAZone()) {
+        if (*value_ <= kOffAtOrBelow) {
+            pass_->SetEnabled(false);
+            co_return;
+        }
         co_await NextFrame{};
-        if (driving()) Set(*value_ - steps_.fall);
+        if (driving() && !PassHeldByAZone()) Set(*value_ - steps_.fall);
     }
-    if (driving()) pass_->SetEnabled(false);
 }

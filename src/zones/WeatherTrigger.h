@@ -13,7 +13,8 @@ class ScreenPass;
 // its weather pass on the main camera on; every physics step inside thickens the pass's value up to
 // the zone's ceiling; driving out starts a fade that thins it every frame and switches the pass
 // off once it is faint. Contacts of anything else (the wheels, the body) are ignored. Every zone
-// of a kind drives the one pass of the camera, so two zones close together share its value.
+// of a kind drives the one pass of the camera, so two zones close together share its value; a
+// fade stops while the truck is in any zone of its pass, so the weather never goes out inside one.
 class WeatherTrigger : public engine::Component {
 public:
     // The fade last started by this zone; empty before the first and after a re-entry.
@@ -47,11 +48,13 @@ protected:
 private:
     static engine::GameObject* MainCameraObject();
     bool driving() const { return !pass_.empty(); }
+    bool PassHeldByAZone() const;
     void Set(float value);
 
     Steps steps_;
     engine::Ref<engine::ScreenPass> pass_;
     float* value_ = nullptr;  // a field of pass_: valid while pass_ is there
+    int sensorsInside_ = 0;
 };
 
 template <class Pass>

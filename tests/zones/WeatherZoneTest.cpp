@@ -191,56 +191,61 @@ TEST_P(WeatherZoneTest, TheWheelsAndTheBodyChangeNothing) {
 INSTANTIATE_TEST_SUITE_P(Kinds, WeatherZoneTest, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(info.param.zone); });
 
-// Two zones of one kind share the camera's pass: the first one's fade goes on lowering the value
-// while the truck, in the second, raises it; each physics step here is one per frame.
-TEST(TwoWeatherZones, ShareOnePassAndItsValue) {
+// Two zones of one kind share the camera's pass and its value. The first zone's fade must not put
+// the weather out while the truck is in the second: it stops there, and the second zone fades
+// the pass when the truck leaves it. Each physics step here is one per frame.
+TEST(TwoWeatherZones, ShareOnePassAndTheWeatherStaysOnInTheSecond) {
     struct Case {
         const char* zone;
-        float expectedAfterASecondInTheSecond;  // -1: off by then
+        const char* pass;
+        bool adjacent;  // the truck enters the second before it has left the first
+        float ceiling, fall;
     };
-    // Rain rises faster than it falls: it stays at its ceiling less one fall. The sandstorm falls
-    // faster than it rises: the first zone's fade switches it off with the truck in the second.
-    for (const Case c : {Case{"Rain", 1.8f - 0.01f}, Case{"Sandstorm", -1}}) {
-        SCOPED_TRACE(c.zone);
+    // The sandstorm fades faster than it thickens: a fade going on in the second zone would put
+    // it out within half a second.
+    for (const Case c : {Case{"Rain", "D2RainsPE", false, 1.8f, 0.01f}, Case{"Rain", "D2RainsPE", true, 1.8f, 0.01f},
+                         Case{"Sandstorm", "D2FogsNoiseTexPE", false, 1.2f, 0.05f},
+                         Case{"Sandstorm", "D2FogsNoiseTexPE", true, 1.2f, 0.05f}}) {
+        SCOPED_TRACE(std::string(c.zone) + (c.adjacent ? ", adjacent" : ", a gap between"));
         ZoneWorld zone;
         zone.Build({{{"name", "Main Camera"}, {"tag", "MainCamera"},
-                     {"components", {{{"type", "Camera"}}, {{"type", "D2RainsPE"}}, {{"type", "D2FogsNoiseTexPE"}}}}},
+                     {"components", {{{"type", "Camera"}}, {{"type", c.pass}}}}},
                     Sensor("CoinSensor", "CoinTrigger"),
                     {{"template", std::string("Zones/") + c.zone}, {"name", "First"}, {"position", {20, 0}}},
-                    {{"template", std::string("Zones/") + c.zone}, {"name", "Second"}, {"position", {45, 0}}}});
+                    {{"template", std::string("Zones/") + c.zone}, {"name", "Second"}, {"position", {40, 0}}}});
         Collider2D& sensor = zone.ColliderOf("CoinSensor");
         auto& first = *zone.Object("First").GetComponent<WeatherTrigger>();
         auto& second = *zone.Object("Second").GetComponent<WeatherTrigger>();
-        ScreenPass& pass = *zone.Object("Main Camera").GetComponents<ScreenPass>()[std::string(c.zone) == "Rain" ? 0 : 1];
+        GameObject& camera = zone.Object("Main Camera");
+        ScreenPass& pass = *camera.GetComponent<ScreenPass>();
         auto value = [&] {
-            GameObject& camera = zone.Object("Main Camera");
-            return std::string(c.zone) == "Rain" ? camera.GetComponent<D2RainsPE>()->Density
-                                                 : camera.GetComponent<D2FogsNoiseTexPE>()->Density;
+            return c.ceiling == 1.8f ? camera.GetComponent<D2RainsPE>()->Density : camera.GetComponent<D2FogsNoiseTexPE>()->Density;
         };
 
         first.OnTriggerEnter2D(sensor);
         for (int s = 0; s < 300; ++s) first.OnTriggerStay2D(sensor);
-        first.OnTriggerExit2D(sensor);
-        second.OnTriggerEnter2D(sensor);
+        if (c.adjacent) {
+            second.OnTriggerEnter2D(sensor);
+            first.OnTriggerExit2D(sensor);
+        } else {
+            first.OnTriggerExit2D(sensor);
+            zone.Frames(3);  // the gap between them: the fade has begun
+            second.OnTriggerEnter2D(sensor);
+        }
         for (int frame = 0; frame < 60; ++frame) {
             second.OnTriggerStay2D(sensor);
             zone.Frames(1);
+            ASSERT_TRUE(pass.enabled()) << "frame " << frame << " in the second zone";
         }
-        if (c.expectedAfterASecondInTheSecond < 0) {
-            EXPECT_FALSE(pass.enabled());
-            continue;
-        }
-        EXPECT_TRUE(pass.enabled());
-        EXPECT_NEAR(value(), c.expectedAfterASecondInTheSecond, 1e-4f);
+        EXPECT_FLOAT_EQ(value(), c.ceiling);
 
-        // Out of the second as well: two fades lower the one value, twice as fast as one.
         second.OnTriggerExit2D(sensor);
         int frames = 0;
         while (pass.enabled() && frames < 1000) {
             zone.Frames(1);
             ++frames;
         }
-        EXPECT_NEAR(frames, (1.79f - 0.1f) / 0.02f, 2);
+        EXPECT_NEAR(frames, (c.ceiling - 0.1f) / c.fall, 1.5f) << "one fade, the second zone's";
     }
 }
 
