@@ -1,5 +1,6 @@
 #include "level/LevelLoader.h"
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
