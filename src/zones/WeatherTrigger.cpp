@@ -43,9 +43,9 @@ void WeatherTrigger::OnTriggerStay2D(Collider2D& other) {
 }
 
 void WeatherTrigger::OnTriggerExit2D(Collider2D& other) {
-    // A zone going away with the level starts no fade.
     if (!IsCoinSensor(other) || !driving()) return;
     sensorsInside_ = std::max(0, sensorsInside_ - 1);
+    // A zone going away with the level starts no fade.
     if (gameObject().activeInHierarchy()) stopSequence = StartRoutine(StopSequence());
 }
 
