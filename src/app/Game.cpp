@@ -137,11 +137,7 @@ Game::Game(const Options& options) {
     std::unique_ptr<InputBackend> backend;
     ScriptedInput* script = nullptr;
     if (!options.inputScript.empty()) {
-        std::ifstream in(options.inputScript);
-        if (!in) throw std::invalid_argument("cannot read the input script " + options.inputScript);
-        std::stringstream text;
-        text << in.rdbuf();
-        auto scripted = std::make_unique<ScriptedInput>(ScriptedInput::FromJson(text.str(), &UI::ScreenCentreOf));
+        auto scripted = std::make_unique<ScriptedInput>(ReadInputScriptFile(options.inputScript), &UI::ScreenCentreOf);
         script = scripted.get();
         backend = std::move(scripted);
     } else if (options.headless) {

@@ -12,6 +12,7 @@ namespace {
 struct Store {
     std::filesystem::path file;
     std::map<std::string, PlayerPrefs::Value> values;
+    bool saveFailing = false;  // the last save failed and said so; quiet until one succeeds
 };
 Store& S() {
     static Store s;
@@ -30,7 +31,9 @@ void Save() {
             j[key] = std::get<std::string>(value);
     }
     std::string error;
-    if (!WriteFileAtomically(s.file, j.dump(1) + "\n", &error)) Log::Write("Preferences not saved: " + error);
+    bool saved = WriteFileAtomically(s.file, j.dump(1) + "\n", &error);
+    if (!saved && !s.saveFailing) Log::Write("Preferences not saved: " + error);
+    s.saveFailing = !saved;
 }
 
 void Set(const std::string& key, PlayerPrefs::Value value) {
@@ -46,6 +49,7 @@ void PlayerPrefs::Open(const std::filesystem::path& file) {
     auto& s = S();
     s.file = file;
     s.values.clear();
+    s.saveFailing = false;
     auto text = ReadWholeFile(file);
     if (!text) return;  // first run
     auto j = nlohmann::json::parse(*text, nullptr, false);

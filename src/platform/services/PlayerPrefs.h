@@ -10,7 +10,7 @@ namespace engine {
 
 // The persistent key/value store: 32-bit integers and strings, written through to a file at every
 // set (replaced atomically). A damaged file is logged once and read as empty; the next set writes a
-// good one.
+// good one. A save that fails is logged once, not again until a save has succeeded.
 class PlayerPrefs {
 public:
     using Value = std::variant<int32_t, std::string>;
