@@ -21,6 +21,7 @@ void InputState::BeginFrame() {
     pointerEvents_.clear();
     // A finger reported as ended is gone; one that went down and up inside the last frame was
     // reported as began, so it is reported as ended in this one.
+    const size_t before = fingers_.size();
     std::erase_if(fingers_, [this](const Finger& f) {
         if (f.reported != TouchPhase::Ended) return false;
         freeFingerIds_.push(f.fingerId);
@@ -30,13 +31,15 @@ void InputState::BeginFrame() {
         freeFingerIds_ = {};
         nextFingerId_ = 0;
     }
-    heldFingers_.clear();
-    for (size_t i = 0; i < fingers_.size(); ++i) {
-        Finger& f = fingers_[i];
+    if (fingers_.size() != before) {  // the held ones may have moved up
+        heldFingers_ = {};
+        for (size_t i = 0; i < fingers_.size(); ++i)
+            if (fingers_[i].held) heldFingers_[fingers_[i].source] = i;
+    }
+    for (Finger& f : fingers_) {
         f.began = false;
         f.moved = false;
         f.frameStart = f.position;
-        if (f.held) heldFingers_[f.source] = i;
     }
 }
 
