@@ -108,7 +108,8 @@ struct RawTrack {
             if (object.value("name", "") == "Ground") BuildGround(ComponentOf(object, "EdgeCollider2D"));
             if (object.value("name", "") == "Start") start = Vec(object["position"]);
         }
-        BuildTruck(ReadJson(kContent / "templates" / "MonsterTrucks" / "MonsterTruck1.json"), start);
+        // The base truck holds the first truck's own values.
+        BuildTruck(ReadJson(kContent / "templates" / "MonsterTrucks" / "MonsterTruckBase.json"), start);
     }
 
     void BuildGround(const json& edge) {

@@ -15,8 +15,8 @@ struct Options {
     bool report = false;
     int width = 1280, height = 720;
     std::string screenshot;
-    std::optional<int> truck;    // TestTrack: which monster truck
-    std::optional<int> kidCar;   // TestTrack: which kid car
+    std::optional<int> truck;    // which monster truck (the test tracks, and levels)
+    std::optional<int> kidCar;   // which kid car (the test tracks; a level makes it a kid-car ride)
     std::vector<std::string> progressCommand;  // `bonerally progress ...`
     bool help = false;
 };

@@ -1,47 +1,43 @@
 #pragma once
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "app/CommandLine.h"
+#include "platform/runtime/Platform.h"
 
-namespace engine {
-class Renderer;
-class World;
-}  // namespace engine
-
-// One run of the game: the world and its systems, the build's scenes, the data folder, and the
-// input (the window's, or a script's). Tests of whole levels use it the way the program does.
+// One run of the game: the platform opened as the options ask, a new game's state, the game's
+// content and component types, and the first scene. Tests of whole levels use it the way the
+// program does.
 class Game {
 public:
-    // Throws engine::ContentError for bad content, std::runtime_error for other set-up failures.
+    // Throws engine::ContentError for bad content, std::invalid_argument for what the options ask
+    // that cannot be (an unknown scene, an unreadable input script), engine::GraphicsError when
+    // no window can be made.
     explicit Game(const Options& options);
-    ~Game();
-    Game(const Game&) = delete;
-    Game& operator=(const Game&) = delete;
 
-    engine::World& world();
-    engine::Renderer& renderer();
-    // One frame of fixed length; false once the run should stop (quit, or a script error).
-    bool Frame(float dt);
-    // Window events go to the input; false when the window was closed.
-    bool PumpWindowEvents();
+    engine::World& world() { return platform_.world(); }
+    engine::Renderer& renderer() { return platform_.renderer(); }
+    // One frame as the program runs it; false once the run should stop (quit, window closed, or a
+    // script error).
+    bool Frame() { return platform_.Frame(); }
+    // One frame of fixed length.
+    bool Frame(float dt) { return platform_.Frame(dt); }
     // The app went to the background or the window lost focus (true), or came back (false).
-    void Pause(bool paused);
-    bool Screenshot(const std::filesystem::path& file);
+    void Pause(bool paused) { platform_.Pause(paused); }
+    bool Screenshot(const std::filesystem::path& file) { return platform_.Screenshot(file); }
     // A script step that failed, or empty.
-    std::string error() const;
+    std::string error() const { return platform_.error(); }
     // The frame length of headless runs: the target frame rate, 60 by default.
-    static float FixedFrameTime();
+    static float FixedFrameTime() { return engine::Platform::FixedFrameTime(); }
 
 private:
-    struct Parts;
-    std::unique_ptr<Parts> parts_;
-    float pausedTimeScale_ = 1;
+    engine::Platform platform_;
 };
 
-// Points the loaders at the game's content and makes every component type known (once).
+// The game's content folder in use and every component type known: what a game does before its
+// first scene, for tests that build the game's scenes by hand.
 void PrepareGameContent();
 
-// The program's main loop; returns the exit code.
+// The program's run: the game, its frames until it stops or the run's bound, then the picture and
+// the report asked for; returns the exit code.
 int RunGame(const Options& options);

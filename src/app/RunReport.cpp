@@ -6,6 +6,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/UsageEvents.h"
+#include "zones/ZoneReport.h"
 
 using namespace engine;
 
@@ -24,10 +25,13 @@ nlohmann::json BuildRunReport(World& world) {
             truck["vx"] = body->velocity().x;
             truck["vy"] = body->velocity().y;
         }
+        truck["wheels"] = WheelsReport(*player);
         report["player"] = truck;
     } else {
         report["player"] = nullptr;
     }
+    report["effects"] = WeatherEffectsReport();
+    report["particles"] = ParticlesReport(world);
     nlohmann::json prefs = nlohmann::json::object();
     for (const auto& [key, value] : PlayerPrefs::Entries())
         std::visit([&, &key = key](const auto& v) { prefs[key] = v; }, value);

@@ -6,7 +6,7 @@
 
 using namespace engine;
 
-void RegisterAudioComponents() {
+void RegisterSoundManagerComponents() {
     Registry::Get()
         .Add<SoundManager>("SoundManager")
         .Field("backgroundMusicPlayer", &SoundManager::backgroundMusicPlayer)

@@ -1,4 +1,4 @@
 #pragma once
 
 // Makes the sound service known to scene files.
-void RegisterAudioComponents();
+void RegisterSoundManagerComponents();

@@ -1,13 +1,16 @@
 #include "level/LevelLoader.h"
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 
 #include "level/TerrainProfile.h"
 #include "level/TrackPlacement.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLoader.h"
+#include "zones/ZonePlacement.h"
 
 using nlohmann::json;
 
@@ -86,8 +89,14 @@ json LevelLoader::SceneFromLayout(const json& level, const std::string& label) {
     if (level.contains("sky")) overrides["Main Camera"]["Camera"] = {{"backgroundColor", level["sky"]}};
 
     json objects = json::array();
-    for (const PlacementKind& kind : kPlacements)
-        if (level.contains(kind.key)) objects.push_back(PlaceAlongTrack(kind, level[kind.key], terrain, label));
+    for (const PlacementKind& kind : kPlacements) {
+        if (!level.contains(kind.key)) continue;
+        // Zones are given by kind and stretch: placements of their templates at the stretch's start.
+        const json entries = std::string_view(kind.key) == "zones"
+                                 ? ZonePlacements(level["zones"], terrain.points.front().x, terrain.endX, label)
+                                 : level[kind.key];
+        objects.push_back(PlaceAlongTrack(kind, entries, terrain, label));
+    }
     return {{"comment", "built from " + label}, {"base", base}, {"overrides", overrides}, {"objects", objects}};
 }
 

@@ -22,17 +22,18 @@ int Usage(std::ostream& err, const std::string& problem) {
 }
 
 // The file's record; nullopt (with the reason in `error`) when it does not read.
-std::optional<LevelMap> ReadFile(const std::string& file, bool& missing, std::string& error) {
-    std::optional<std::string> bytes = serializer_detail::ReadStreamFile(file, missing, error);
-    if (missing) {
-        error = "no such file";
-        return std::nullopt;
-    }
-    if (!bytes) return std::nullopt;
-    nrbf::ReadResult result = nrbf::ReadUserData(*bytes);
+std::optional<LevelMap> ReadFile(const std::string& file, LoadOutcome& outcome, std::string& error) {
+    serializer_detail::StreamFile stream = serializer_detail::ReadStreamFile(file);
+    outcome = stream.outcome;
+    error = stream.error;
+    if (outcome == LoadOutcome::Missing) error = "no such file";
+    if (outcome != LoadOutcome::Read) return std::nullopt;
+    outcome = LoadOutcome::Damaged;
+    nrbf::ReadResult result = nrbf::ReadUserData(stream.bytes);
     switch (result.status) {
-        case nrbf::ReadResult::Status::Ok: return std::move(result.levels);
+        case nrbf::ReadResult::Status::Ok: outcome = LoadOutcome::Read; return std::move(result.levels);
         case nrbf::ReadResult::Status::NotUserData:
+            outcome = LoadOutcome::Foreign;
             error = "the stream's root is " + result.rootClass + ", not a UserData record";
             break;
         case nrbf::ReadResult::Status::Error: error = result.error; break;
@@ -41,9 +42,9 @@ std::optional<LevelMap> ReadFile(const std::string& file, bool& missing, std::st
 }
 
 int Dump(const std::string& file, std::ostream& out, std::ostream& err) {
-    bool missing = false;
+    LoadOutcome outcome;
     std::string error;
-    std::optional<LevelMap> levels = ReadFile(file, missing, error);
+    std::optional<LevelMap> levels = ReadFile(file, outcome, error);
     if (!levels) {
         err << file << ": " << error << "\n";
         return 1;
@@ -65,16 +66,23 @@ int Unlock(const std::string& file, const std::string& theme, const std::string&
     if (theme.empty() || !nrbf::IsValidUtf8(theme) || theme.find_first_of("\r\n") != std::string::npos)
         return Usage(err, "THEME must be a non-empty name on one line");
 
-    bool missing = false;
+    LoadOutcome outcome;
     std::string error;
-    std::optional<LevelMap> levels = ReadFile(file, missing, error);
+    std::optional<LevelMap> levels = ReadFile(file, outcome, error);
+    if (outcome == LoadOutcome::Unreadable) {
+        err << file << ": " << error << "; it is kept as it is and nothing is unlocked\n";
+        return 1;
+    }
     if (!levels) {
-        if (!missing) err << file << ": " << error << "; starting from empty progress, as the game does\n";
+        if (outcome != LoadOutcome::Missing)
+            err << file << ": " << error << "; it is kept aside as " << std::filesystem::path(file).filename().string()
+                << ".damaged and the progress starts from empty, as the game does\n";
         levels.emplace();
     }
     try {
         levels->SetPassed(theme, index);
-        serializer_detail::WriteStreamFile(file, nrbf::WriteUserData(*levels));
+        serializer_detail::ReplaceStreamFile(file, nrbf::WriteUserData(*levels),
+                                             [](std::string_view existing) { return nrbf::ReadUserData(existing).ok(); });
     } catch (const std::exception& e) {
         err << file << ": " << e.what() << "\n";
         return 1;

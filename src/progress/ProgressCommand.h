@@ -9,8 +9,10 @@
 //                              A file that does not read (missing, damaged, foreign): the error on
 //                              `err`, exit 1.
 //   unlock FILE THEME INDEX    what UserData::UnlockLevel does, on that file: read it (absent, or
-//                              unreadable as in the game: start from empty progress, saying so on
-//                              `err`), mark level index INDEX (0 to 8) of THEME passed, replace the
-//                              file atomically; exit 0, or 1 when it cannot be written.
+//                              damaged as in the game: start from empty progress, keeping the
+//                              damaged file aside as FILE.damaged and saying so on `err`), mark
+//                              level index INDEX (0 to 8) of THEME passed, replace the file
+//                              atomically; exit 0. A file that is there but cannot be read is left
+//                              as it is: exit 1, as when the file cannot be written.
 // Wrong words: usage on `err`, exit 2.
 int RunProgressCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

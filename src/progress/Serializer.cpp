@@ -1,10 +1,6 @@
 #include "progress/Serializer.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <stdexcept>
-#include <system_error>
 
 #include "platform/core/Log.h"
 #include "platform/services/AtomicFile.h"
@@ -12,32 +8,29 @@
 
 namespace serializer_detail {
 
-std::optional<std::string> ReadStreamFile(const std::filesystem::path& filename, bool& missing,
-                                          std::string& error) {
-    std::error_code ec;
-    bool exists = std::filesystem::exists(filename, ec);
-    if (!exists && !ec) {
-        missing = true;
-        return std::nullopt;
+StreamFile ReadStreamFile(const std::filesystem::path& filename) {
+    engine::FileContents contents = engine::ReadFileContents(filename, nrbf::kMaxStreamBytes + 1);
+    StreamFile file;
+    switch (contents.state) {
+        case engine::FileContents::State::Missing: file.outcome = LoadOutcome::Missing; break;
+        case engine::FileContents::State::Unreadable: file.outcome = LoadOutcome::Unreadable; break;
+        case engine::FileContents::State::Read: file.outcome = LoadOutcome::Read; break;
     }
-    errno = 0;
-    std::ifstream in(filename, std::ios::binary);
-    if (!in) {
-        error = "cannot open: " + std::string(std::strerror(errno ? errno : EIO));
-        return std::nullopt;
-    }
-    std::string bytes(nrbf::kMaxStreamBytes + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) {
-        error = "cannot read: " + std::string(std::strerror(errno ? errno : EIO));
-        return std::nullopt;
-    }
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return bytes;
+    file.bytes = std::move(contents.bytes);
+    file.error = std::move(contents.error);
+    return file;
 }
 
-void WriteStreamFile(const std::filesystem::path& filename, std::string_view bytes) {
+void ReplaceStreamFile(const std::filesystem::path& filename, std::string_view bytes,
+                       const std::function<bool(std::string_view)>& isRecord) {
+    StreamFile existing = ReadStreamFile(filename);
+    if (existing.outcome == LoadOutcome::Unreadable)
+        throw std::runtime_error(filename.string() + ": " + existing.error + "; it is kept as it is and not replaced");
     std::string error;
+    if (existing.outcome == LoadOutcome::Read && !isRecord(existing.bytes)) {
+        if (!engine::KeepAside(filename, &error)) throw std::runtime_error(error);
+        engine::Log::Write("Kept the damaged " + filename.string() + " aside as " + filename.filename().string() + ".damaged");
+    }
     if (!engine::WriteFileAtomically(filename, bytes, &error)) throw std::runtime_error(error);
 }
 

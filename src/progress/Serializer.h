@@ -1,8 +1,8 @@
 #pragma once
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,14 +14,28 @@
 template <class T>
 struct NrbfCodec;
 
+// What a load found in the file.
+enum class LoadOutcome {
+    Read,        // the record
+    Missing,     // no file: a first run
+    Foreign,     // a well-formed stream of something else
+    Damaged,     // bytes that do not read as a stream
+    Unreadable,  // a file that is there but cannot be read: it must be left as it is
+};
+
 namespace serializer_detail {
-// Reads the file (at most what a stream may hold, plus one byte). nullopt with `missing` set when
-// there is no such file, nullopt with `error` set when it cannot be read.
-std::optional<std::string> ReadStreamFile(const std::filesystem::path& filename, bool& missing,
-                                          std::string& error);
-// Replaces the file atomically (temporary file in the same folder, flush, rename); throws
-// std::runtime_error when that fails, leaving the old file as it was.
-void WriteStreamFile(const std::filesystem::path& filename, std::string_view bytes);
+struct StreamFile {
+    LoadOutcome outcome = LoadOutcome::Missing;  // Read here means only that the bytes are there
+    std::string bytes;
+    std::string error;
+};
+// Reads the file (at most what a stream may hold, plus one byte).
+StreamFile ReadStreamFile(const std::filesystem::path& filename);
+// Replaces the file atomically (temporary file in the same folder, flush, rename) with a new
+// stream, never over a file that cannot be read, and keeping aside (filename.damaged) one whose
+// bytes `isRecord` refuses. Throws std::runtime_error, leaving the old file as it was, on failure.
+void ReplaceStreamFile(const std::filesystem::path& filename, std::string_view bytes,
+                       const std::function<bool(std::string_view existing)>& isRecord);
 void LogLoadError(const std::filesystem::path& filename, const std::string& error);
 }  // namespace serializer_detail
 
@@ -33,25 +47,34 @@ public:
     // Writes `data` as one stream to `filename`. Errors are not caught: they reach the caller.
     template <class T>
     static void Save(const std::filesystem::path& filename, const T& data) {
-        serializer_detail::WriteStreamFile(filename, NrbfCodec<T>::Write(data));
+        serializer_detail::ReplaceStreamFile(filename, NrbfCodec<T>::Write(data), [](std::string_view existing) {
+            std::string error;
+            return NrbfCodec<T>::Read(existing, error) != nullptr;
+        });
     }
 
     // Null, silently, when the file does not exist or holds a stream of another type; null, with the
-    // error's message in the log, when it cannot be opened or read.
+    // error's message in the log, when it cannot be opened or read. `outcome` tells which.
     template <class T>
-    static std::shared_ptr<T> Load(const std::filesystem::path& filename) {
+    static std::shared_ptr<T> Load(const std::filesystem::path& filename, LoadOutcome* outcome = nullptr) {
+        LoadOutcome found = LoadOutcome::Damaged;
         std::string error;
         std::shared_ptr<T> data;
         try {
-            bool missing = false;
-            std::optional<std::string> bytes = serializer_detail::ReadStreamFile(filename, missing, error);
-            if (missing) return nullptr;
-            if (bytes) data = NrbfCodec<T>::Read(*bytes, error);
+            serializer_detail::StreamFile file = serializer_detail::ReadStreamFile(filename);
+            found = file.outcome;
+            error = file.error;
+            if (found == LoadOutcome::Read) {
+                data = NrbfCodec<T>::Read(file.bytes, error);
+                if (!data) found = error.empty() ? LoadOutcome::Foreign : LoadOutcome::Damaged;
+            }
         } catch (const std::exception& e) {
             data = nullptr;
+            found = LoadOutcome::Damaged;
             error = e.what();
         }
         if (!error.empty()) serializer_detail::LogLoadError(filename, error);
+        if (outcome) *outcome = found;
         return data;
     }
 };

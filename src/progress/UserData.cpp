@@ -45,10 +45,20 @@ int UserData::GetNextAvailableLevel(const std::string& themeName) {
     return result;
 }
 
-void UserData::SaveConfiguration() { Serializer::Save(FilePath(), Shared()); }
+void UserData::SaveConfiguration() {
+    // The record in memory did not come from the file that is there: writing it would lose that file.
+    if (Shared().keepFile_)
+        throw std::runtime_error(FilePath().string() +
+                                 " could not be read when the progress was loaded: it is kept as it is, and this run's progress is not saved");
+    Serializer::Save(FilePath(), Shared());
+}
 
 void UserData::LoadConfiguration() {
-    if (std::shared_ptr<UserData> read = Serializer::Load<UserData>(FilePath())) instance = std::move(read);
+    LoadOutcome outcome = LoadOutcome::Missing;
+    if (std::shared_ptr<UserData> read = Serializer::Load<UserData>(FilePath(), &outcome))
+        instance = std::move(read);
+    else
+        Shared().keepFile_ = outcome == LoadOutcome::Unreadable;
 }
 
 std::string NrbfCodec<UserData>::Write(const UserData& data) { return nrbf::WriteUserData(data.unlockedLevels); }

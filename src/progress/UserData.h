@@ -31,7 +31,9 @@ public:
     int GetLevelStatus(const std::string& themeName, int levelNumber);
     // One more than the highest passed level index; 0 when none is passed.
     int GetNextAvailableLevel(const std::string& themeName);
-    // Writes `instance` to the file; errors go to the caller.
+    // Writes `instance` to the file; errors go to the caller. A file that the last load found there
+    // but could not read is never replaced (std::runtime_error); a damaged one is kept aside as
+    // UserData.dat.damaged before the new one replaces it.
     void SaveConfiguration();
     // Reads the file; a record read becomes `instance`, otherwise `instance` stays as it was.
     void LoadConfiguration();
@@ -42,6 +44,7 @@ private:
     struct Detached {};
     explicit UserData(Detached) {}  // for the shared record and records read from a file: no log
     static UserData& Shared();
+    bool keepFile_ = false;  // the last load found a file it could not read
 
     friend struct NrbfCodec<UserData>;
 };

@@ -10,14 +10,13 @@
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/services/PlayerPrefs.h"
-#include "platform/services/Resources.h"
+#include "platform/services/ServiceState.h"
 
 using namespace engine;
 
 TEST(EveryContentFileTest, EveryTemplateAndSceneBuilds) {
     Log::SetEcho(false);
-    PlayerPrefs::CloseForTests();
+    ResetServices();
     Screen::SetSize(1280, 720);
     PrepareGameContent();
     const auto root = ContentLoader::contentRoot() / "templates";
@@ -50,5 +49,5 @@ TEST(EveryContentFileTest, EveryTemplateAndSceneBuilds) {
         }
         EXPECT_FALSE(world.objects().empty()) << scene.name;
     }
-    Resources::Clear();
+    ResetServices();
 }

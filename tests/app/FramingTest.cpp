@@ -8,22 +8,19 @@
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
-#include "platform/services/PlayerPrefs.h"
+#include "support/TempDir.h"
 
 // On wide phones and on 4:3 tablets alike, the camera keeps the driving truck in view, left of
 // centre so the road ahead shows.
 TEST(FramingTest, TheTruckStaysWellInViewOnWideAndNarrowScreens) {
     engine::Log::SetEcho(false);
     for (auto [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}, std::pair{2340, 1080}}) {
-        auto dir = std::filesystem::temp_directory_path() / "bonerally-framing-test";
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        std::ofstream(dir / "gas.json") << R"([{"at": 0.5, "press": "ui:GasPedal"}])";
+        test_support::TempDir dir("framing");
         Options options;
         options.headless = true;
         options.scene = "Usa1";
-        options.dataDir = dir.string();
-        options.inputScript = (dir / "gas.json").string();
+        options.dataDir = dir.path().string();
+        options.inputScript = dir.Write("gas.json", R"([{"at": 0.5, "press": "ui:GasPedal"}])").string();
         options.width = width;
         options.height = height;
         {
@@ -40,7 +37,5 @@ TEST(FramingTest, TheTruckStaysWellInViewOnWideAndNarrowScreens) {
                     << width << "x" << height << " frame " << frame << ": truck at " << x << ", " << y;
             }
         }
-        engine::PlayerPrefs::CloseForTests();
-        std::filesystem::remove_all(dir);
     }
 }

@@ -8,7 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/services/PlayerPrefs.h"
+#include "support/TempDir.h"
 
 namespace {
 struct PauseListener : engine::Component {
@@ -20,12 +20,11 @@ struct PauseListener : engine::Component {
 // Going to the background (or losing focus) stops the level's game time and tells the components.
 TEST(PauseTest, BackgroundStopsGameTimeUntilTheGameComesBack) {
     engine::Log::SetEcho(false);
-    auto dir = std::filesystem::temp_directory_path() / "bonerally-pause-test";
-    std::filesystem::remove_all(dir);
+    test_support::TempDir dir("pause");
     Options options;
     options.headless = true;
     options.scene = "Usa1";
-    options.dataDir = dir.string();
+    options.dataDir = dir.path().string();
     {
         Game game(options);
         auto& listener = game.world().CreateGameObject("listener").AddComponent<PauseListener>();
@@ -49,6 +48,4 @@ TEST(PauseTest, BackgroundStopsGameTimeUntilTheGameComesBack) {
         game.Frame(Game::FixedFrameTime());
         EXPECT_NE(truck->transform().position(), before);
     }
-    engine::PlayerPrefs::CloseForTests();
-    std::filesystem::remove_all(dir);
 }

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-
 #include "app/Game.h"
 #include "app/RunReport.h"
 #include "platform/anim/Animator.h"
@@ -11,17 +7,17 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/services/PlayerPrefs.h"
+#include "platform/services/AtomicFile.h"
+#include "support/TempDir.h"
 
 // The sandbox shows the whole path: content, physics, a trigger and the preference store.
 TEST(SandboxRunTest, TheBoxFallsThroughTheZoneAndTheCountIsStored) {
     engine::Log::SetEcho(false);
-    auto dir = std::filesystem::temp_directory_path() / "bonerally-sandbox-test";
-    std::filesystem::remove_all(dir);
+    test_support::TempDir dir("sandbox");
     Options options;
     options.headless = true;
     options.scene = "Sandbox";
-    options.dataDir = dir.string();
+    options.dataDir = dir.path().string();
     options.seed = 1;
     {
         Game game(options);
@@ -32,21 +28,20 @@ TEST(SandboxRunTest, TheBoxFallsThroughTheZoneAndTheCountIsStored) {
         EXPECT_NEAR(report["player"]["y"].get<double>(), 0.5, 0.05);  // resting on the ground
         EXPECT_EQ(report["preferences"]["SandboxEntries"], 1);
     }
-    engine::PlayerPrefs::CloseForTests();
-    engine::PlayerPrefs::Open(dir / "prefs.json");  // written through: still there after the run
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("SandboxEntries"), 1);
-    engine::PlayerPrefs::CloseForTests();
-    std::filesystem::remove_all(dir);
+    // Written through: on disk when the game is gone.
+    auto stored = engine::ReadWholeFile(dir / "prefs.json");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(nlohmann::json::parse(*stored)["SandboxEntries"], 1);
 }
 
 // The animation sandbox is made of content only: every emitter and animator in it must load and run.
 TEST(SandboxRunTest, TheAnimationSandboxPlaysItsEmittersAndAnimators) {
     engine::Log::SetEcho(false);
-    auto dir = std::filesystem::temp_directory_path() / ("bonerally-animsandbox-" + std::to_string(::getpid()));
+    test_support::TempDir dir("animsandbox");
     Options options;
     options.headless = true;
     options.scene = "AnimSandbox";
-    options.dataDir = dir.string();
+    options.dataDir = dir.path().string();
     options.seed = 1;
     {
         Game game(options);
@@ -76,6 +71,4 @@ TEST(SandboxRunTest, TheAnimationSandboxPlaysItsEmittersAndAnimators) {
         }
         EXPECT_FALSE(engine::Log::Contains("Resource not found")) << "a picture of the sandbox is missing";
     }
-    engine::PlayerPrefs::CloseForTests();
-    std::filesystem::remove_all(dir);
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PagedScroller.h"
 #include "platform/ui/RectTransform.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -23,14 +24,11 @@ class SandboxRun {
 public:
     explicit SandboxRun(const std::string& script, bool drawn = false, int width = 1280, int height = 720) {
         Log::SetEcho(false);
-        dir_ = std::filesystem::temp_directory_path() / "bonerally-scroller-sandbox-test";
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
         std::ofstream(dir_ / "input.json") << script;
         Options options;
         options.headless = true;
         options.scene = "ScrollerSandbox";
-        options.dataDir = dir_.string();
+        options.dataDir = dir_.path().string();
         options.inputScript = (dir_ / "input.json").string();
         options.width = width;
         options.height = height;
@@ -39,8 +37,7 @@ public:
     }
     ~SandboxRun() {
         game_.reset();
-        PlayerPrefs::CloseForTests();
-        std::filesystem::remove_all(dir_);
+        PlayerPrefs::Close();
     }
     Game& game() { return *game_; }
     PagedScroller& scroller() { return *game_->world().FindObjectOfType<PagedScroller>(); }
@@ -49,7 +46,7 @@ public:
     }
 
 private:
-    std::filesystem::path dir_;
+    test_support::TempDir dir_{"scroller-sandbox"};
     std::unique_ptr<Game> game_;
 };
 

@@ -26,7 +26,6 @@ protected:
         ContentLoader::SetContentRoot(BONERALLY_CONTENT_DIR);
         ContentLoader::InstallResourceLoaders();
         Resources::SetLoader<const AudioClip>([this](const std::string& name) { return sounds.Get(name); });
-        PlayerPrefs::CloseForTests();
     }
     SoundLibrary sounds;
     PhysicsWorld physics{world};

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/PlatformComponents.h"
 #include "audio/AudioComponents.h"
 #include "audio/SoundManager.h"
 #include "platform/audio/AudioAnalysis.h"
@@ -20,7 +19,9 @@
 #include "platform/content/ContentLoader.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/runtime/EngineComponents.h"
 #include "platform/services/Resources.h"
+#include "platform/services/ServiceState.h"
 
 namespace audio_test {
 
@@ -72,9 +73,9 @@ class ListeningWorld : public ::testing::Test {
 protected:
     ListeningWorld() {
         Log::SetEcho(false);
-        RegisterPlatformComponents();
-        RegisterAudioComponents();
-        Resources::Clear();
+        ResetServices();
+        RegisterEngineComponents();
+        RegisterSoundManagerComponents();
         Resources::SetLoader<const AudioClip>(&ClipFromName);
     }
     ~ListeningWorld() override { Resources::Clear(); }

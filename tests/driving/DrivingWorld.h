@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/PlatformComponents.h"
 #include "audio/AudioComponents.h"
 #include "audio/SoundManager.h"
 #include "driving/CarControllerAI.h"
@@ -34,8 +33,10 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/runtime/EngineComponents.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/Resources.h"
+#include "platform/services/ServiceState.h"
 
 namespace driving_test {
 
@@ -148,11 +149,10 @@ protected:
     explicit DrivingWorld(AudioOutput output = AudioOutput::Silent) : audio(output) {
         Log::SetEcho(false);
         Log::Clear();
-        PlayerPrefs::CloseForTests();
-        RegisterPlatformComponents();
-        RegisterAudioComponents();
+        ResetServices();
+        RegisterEngineComponents();
+        RegisterSoundManagerComponents();
         RegisterDrivingComponents();
-        Resources::Clear();
         // Pictures are told apart by name; no drawing happens here.
         Resources::SetLoader<Sprite>([](const std::string& path) {
             auto sprite = Sprite::Create(nullptr, PixelRect{0, 0, 1, 1});

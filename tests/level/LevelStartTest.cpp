@@ -29,13 +29,13 @@ TEST(LevelStartTest, TheStoredChoiceNamesTheVehicle) {
         {0, "", -1, ""},
     };
     for (const auto& c : cases) {
-        PlayerPrefs::CloseForTests();
+        PlayerPrefs::Close();
         if (c.spinWheelUsed) PlayerPrefs::SetInt("SpinWheelUsed", c.spinWheelUsed);
         if (*c.kidCar) PlayerPrefs::SetString("KidCarSelected", c.kidCar);
         if (c.selectedCar) PlayerPrefs::SetInt("SelectedCar", c.selectedCar);
         EXPECT_EQ(GameplayManager::ChosenTemplate(), c.expected) << c.selectedCar << " " << c.kidCar;
     }
-    PlayerPrefs::CloseForTests();
+    PlayerPrefs::Close();
 }
 
 TEST(LevelStartTest, TheVehicleStandsAtTheManagerBeforeAnyFirstFrame) {

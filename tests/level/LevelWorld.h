@@ -7,7 +7,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/services/PlayerPrefs.h"
+#include "platform/services/ServiceState.h"
 
 // A world with physics, the game's component types and content, for scenes written inline.
 struct LevelWorld {
@@ -18,12 +18,12 @@ struct LevelWorld {
     LevelWorld() {
         engine::Log::SetEcho(false);
         engine::Log::Clear();
-        engine::PlayerPrefs::CloseForTests();
+        engine::ResetServices();
         engine::Screen::SetSize(1280, 720);
         PrepareGameContent();
         world.AddSystem(physics);
     }
-    ~LevelWorld() { engine::PlayerPrefs::CloseForTests(); }
+    ~LevelWorld() { engine::ResetServices(); }
     void Build(const char* sceneJson) {
         engine::ContentLoader::BuildScene(world, nlohmann::json::parse(sceneJson), "Test.json");
     }

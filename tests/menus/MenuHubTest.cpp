@@ -134,7 +134,7 @@ TEST_F(MenuHub, TheMoreAppsPageShufflesFromItsFourthOpeningOn) {
         EXPECT_EQ(PlayerPrefs::GetString(prefs::LastScene), "MainMenu") << "its back button returns here";
     }
     // A count already past four (stored by an older game) sets the flag and is left as it is.
-    PlayerPrefs::CloseForTests();
+    PlayerPrefs::Close();
     PlayerPrefs::SetInt(prefs::MoreAppsClicks, 7);
     Open("MainMenu");
     Hub().LoadMoreApps();
@@ -173,7 +173,7 @@ TEST_F(MenuHub, TheBackKeyInTheDailySpinReturnsToTheLastScene) {
     };
     for (const Case& c : {Case{"CarSelect", "CarSelect", false}, Case{"Nowhere", "ThemeSelect", true}, Case{nullptr, "ThemeSelect", false}}) {
         SCOPED_TRACE(c.stored.dump());
-        PlayerPrefs::CloseForTests();
+        PlayerPrefs::Close();
         if (c.stored.is_string()) PlayerPrefs::SetString(prefs::LastScene, c.stored.get<std::string>());
         Log::Clear();
         Open("DailySpin");

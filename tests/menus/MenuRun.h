@@ -41,7 +41,6 @@ public:
     explicit MenuRun(const MenuRunOptions& o = {}) : dir_("menus") {
         Log::SetEcho(false);
         Log::Clear();
-        Application::ResetQuit();  // an earlier run in this process may have quit
         now_ = o.now;
         DateTime::SetClock([this] { return now_; });
         std::filesystem::create_directories(dir_ / "data");
@@ -60,7 +59,6 @@ public:
     }
     ~MenuRun() {
         game_.reset();
-        PlayerPrefs::CloseForTests();
         DateTime::SetClock({});
     }
     MenuRun(const MenuRun&) = delete;

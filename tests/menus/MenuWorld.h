@@ -30,12 +30,9 @@ using nlohmann::json;
 
 class MenuWorld : public audio_test::ListeningWorld {
 protected:
+    // The services start afresh in the sound tests' world; the progress file goes to this folder.
     MenuWorld() {
-        Log::SetEcho(false);
         Log::Clear();
-        PlayerPrefs::CloseForTests();
-        UsageEvents::ClearReported();
-        Application::ResetQuit();
         Application::SetPersistentDataPath(data.path());
         UserData::instance = nullptr;
         SoundManager::instance = {};
@@ -45,7 +42,7 @@ protected:
         world.AddSystem(events);
     }
     ~MenuWorld() override {
-        PlayerPrefs::CloseForTests();
+        PlayerPrefs::Close();
         Resources::Clear();
         UserData::instance = nullptr;
         SoundManager::instance = {};

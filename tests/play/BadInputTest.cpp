@@ -20,16 +20,16 @@ std::string ReadFile(const std::filesystem::path& file) {
 
 TEST(BadInput, ScriptNamingAMissingControlStopsTheProgramWithAMessage) {
     TempDir dir;
-    std::ofstream(dir.path / "input.json") << R"([{"at": 0.5, "press": "ui:NoSuchPedal"}])";
+    std::ofstream(dir / "input.json") << R"([{"at": 0.5, "press": "ui:NoSuchPedal"}])";
     const std::string command = std::string(BONERALLY_BINARY_DIR) + "/bonerally --headless --scene TestTrack --seconds 3" +
-                                " --report --input " + (dir.path / "input.json").string() + " --data-dir " +
-                                (dir.path / "data").string() + " > " + (dir.path / "out").string() + " 2> " +
-                                (dir.path / "err").string();
+                                " --report --input " + (dir / "input.json").string() + " --data-dir " +
+                                (dir / "data").string() + " > " + (dir / "out").string() + " 2> " +
+                                (dir / "err").string();
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << command;
     EXPECT_NE(WEXITSTATUS(status), 0);
-    EXPECT_NE(ReadFile(dir.path / "err").find("NoSuchPedal"), std::string::npos) << ReadFile(dir.path / "err");
-    EXPECT_EQ(ReadFile(dir.path / "out").find("\"player\""), std::string::npos) << "no report of a run that failed";
+    EXPECT_NE(ReadFile(dir / "err").find("NoSuchPedal"), std::string::npos) << ReadFile(dir / "err");
+    EXPECT_EQ(ReadFile(dir / "out").find("\"player\""), std::string::npos) << "no report of a run that failed";
 }
 
 // A content folder of its own: the test track, the sound service, and a first truck with pieces
@@ -38,7 +38,7 @@ class BrokenTemplate : public ::testing::TestWithParam<std::vector<std::string>>
 protected:
     void SetUp() override {
         namespace fs = std::filesystem;
-        const fs::path content = BONERALLY_CONTENT_DIR, root = dir.path / "content";
+        const fs::path content = BONERALLY_CONTENT_DIR, root = dir / "content";
         fs::create_directories(root / "scenes");
         fs::create_directories(root / "templates" / "MonsterTrucks");
         std::ofstream(root / "settings.json") << R"({"scenes": ["TestTrack"], "firstScene": "TestTrack"})";

@@ -10,7 +10,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <random>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -20,27 +19,14 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "support/TempDir.h"
 
 namespace play_test {
 
 using namespace engine;
 using nlohmann::json;
 
-// A fresh folder for one test, removed afterwards.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("bonerally-play-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-};
+using test_support::TempDir;
 
 // Which vehicle the test track gets: a monster truck or a kid car, by its number.
 struct Vehicle {
@@ -54,13 +40,13 @@ class PlayRun {
 public:
     explicit PlayRun(const json& script, Vehicle vehicle = {}, const std::string& scene = "TestTrack") {
         Log::SetEcho(false);
-        const auto file = dir_.path / "input.json";
+        const auto file = dir_ / "input.json";
         std::ofstream(file) << script.dump();
         Options o;
         o.headless = true;
         o.scene = scene;
         o.inputScript = file.string();
-        o.dataDir = (dir_.path / "data").string();
+        o.dataDir = (dir_ / "data").string();
         o.seed = 1;
         // Always say which vehicle: the choice is remembered for the whole process.
         if (vehicle.monsterTruck) o.truck = vehicle.number;
@@ -93,7 +79,7 @@ public:
     std::function<void()> onFrame;  // after every frame
 
 private:
-    TempDir dir_;
+    TempDir dir_{"play"};
     std::unique_ptr<Game> game_;
 };
 

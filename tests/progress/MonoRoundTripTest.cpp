@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "progress/NrbfReader.h"
 #include "progress/NrbfWriter.h"
+#include "support/MachineNeeds.h"
 
 using namespace progress_test;
 
@@ -57,11 +58,8 @@ LevelMap ManyThemes() {
 }  // namespace
 
 TEST(MonoRoundTrip, TheRuntimeReadsWhatWeWriteAndWritesWhatWeRead) {
-    const bool ci = std::getenv("CI") != nullptr;
-    if (Shell("command -v mcs >/dev/null && command -v mono >/dev/null").code != 0) {
-        if (ci) FAIL() << "mcs or mono is missing: install mono-mcs and mono-runtime (tools/deps.sh)";
-        GTEST_SKIP() << "mcs or mono is missing: install mono-mcs and mono-runtime (tools/deps.sh)";
-    }
+    if (Shell("command -v mcs >/dev/null && command -v mono >/dev/null").code != 0)
+        SKIP_OR_FAIL_UNDER_CI("mcs or mono is missing: install mono-mcs and mono-runtime (tools/deps.sh)");
     TempDir dir;
     const auto exe = dir / "Assembly-CSharp.exe";
     const auto source = std::filesystem::path(PROGRESS_TEST_SOURCE_DIR) / "ProgressRoundTrip.cs";

@@ -62,14 +62,30 @@ TEST(ProgressCommand, UnlockCreatesAndExtendsTheFile) {
     EXPECT_EQ(Progress({"dump", file}).out, "Desert: 1,0,0,1,0,0,0,0,0\nUsa: 0,0,0,0,0,0,0,0,1\n");
 }
 
-TEST(ProgressCommand, UnlockOverADamagedFileStartsAfreshAsTheGameDoes) {
+TEST(ProgressCommand, UnlockOverADamagedFileKeepsItAsideAndStartsAfreshAsTheGameDoes) {
     TempDir dir;
     const std::string file = (dir / "UserData.dat").string();
-    WriteBytes(file, Fixture("truncated.dat"));
-    Outcome run = Progress({"unlock", file, "Russia", "1"});
-    EXPECT_EQ(run.code, 0);
-    EXPECT_NE(run.err.find("End of Stream"), std::string::npos);
-    EXPECT_EQ(Progress({"dump", file}).out, "Russia: 0,1,0,0,0,0,0,0,0\n");
+    for (const std::string& damaged : {Fixture("truncated.dat"), std::string("not a progress file at all")}) {
+        WriteBytes(file, damaged);
+        Outcome run = Progress({"unlock", file, "Russia", "1"});
+        EXPECT_EQ(run.code, 0);
+        EXPECT_NE(run.err.find("kept aside as UserData.dat.damaged"), std::string::npos) << run.err;
+        EXPECT_EQ(Progress({"dump", file}).out, "Russia: 0,1,0,0,0,0,0,0,0\n");
+        EXPECT_EQ(ReadBytes(file + ".damaged"), damaged);
+    }
+}
+
+// A file that is there but cannot be read (a folder in its place here; the program test makes one
+// unreadable by permissions) is left alone.
+TEST(ProgressCommand, UnlockNeverReplacesAFileThatCannotBeRead) {
+    TempDir dir;
+    const auto file = dir / "UserData.dat";
+    std::filesystem::create_directory(file);
+    Outcome run = Progress({"unlock", file.string(), "Usa", "1"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("it is kept as it is"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "nothing written beside it";
 }
 
 TEST(ProgressCommand, WrongWords) {

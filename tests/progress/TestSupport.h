@@ -1,6 +1,5 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <utility>
 
 #include "progress/LevelMap.h"
+#include "support/TempDir.h"
 
 namespace progress_test {
 
@@ -29,25 +29,7 @@ inline std::string Fixture(const std::string& name) {
     return ReadBytes(path);
 }
 
-// A fresh folder under the system's temporary folder, removed again at the end of the test.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bonerally-progress-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
+using test_support::TempDir;
 
 // A map made by adding the themes in the order given.
 inline LevelMap Map(std::initializer_list<std::pair<std::string, LevelFlags>> themes) {

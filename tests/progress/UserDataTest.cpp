@@ -121,7 +121,7 @@ TEST_F(UserDataTest, ReadsTheRuntimesFileWithLeftoversAfterTheEndRecord) {
     EXPECT_EQ(engine::Log::Lines().size(), 1u);
 }
 
-TEST_F(UserDataTest, TruncatedFileIsLoggedOnceAndReplacedByTheNextPassedLevel) {
+TEST_F(UserDataTest, TruncatedFileIsLoggedOnceKeptAsideAndReplacedByTheNextPassedLevel) {
     const std::string truncated = Fixture("truncated.dat");
     WriteBytes(File(), truncated);
     MenuHubCreated();
@@ -133,6 +133,7 @@ TEST_F(UserDataTest, TruncatedFileIsLoggedOnceAndReplacedByTheNextPassedLevel) {
 
     UserData::instance->UnlockLevel("Desert", 3);
     EXPECT_EQ(FileLevels(), Desert3());
+    EXPECT_EQ(ReadBytes(dir_ / "UserData.dat.damaged"), truncated);  // for a parent or support to rescue
 }
 
 TEST_F(UserDataTest, GarbledFileLeavesTheRecordAsItWas) {
@@ -175,11 +176,27 @@ TEST_F(UserDataTest, SaveErrorsGoToTheCaller) {
     EXPECT_THROW(Serializer::Save(dir_ / "no-such-folder" / "x.dat", *UserData::instance), std::runtime_error);
 }
 
-TEST_F(UserDataTest, UnreadableFileIsLogged) {
-    std::filesystem::create_directory(File());  // a folder where the file should be
+// A file that is there but cannot be read (here a folder in its place; the program test makes one
+// unreadable by permissions) is logged, and the record that did not come from it never replaces
+// it, even once it reads again.
+TEST_F(UserDataTest, AFileThatCouldNotBeReadIsNeverReplacedByTheRecordThatMissedIt) {
+    std::filesystem::create_directory(File());
     MenuHubCreated();
     EXPECT_EQ(engine::Log::Lines().size(), 2u);
     EXPECT_TRUE(UserData::instance->unlockedLevels.empty());
+
+    std::filesystem::remove(File());
+    WriteBytes(File(), Fixture("multi.dat"));
+    EXPECT_THROW(UserData::instance->UnlockLevel("Usa", 5), std::runtime_error);
+    EXPECT_EQ(ReadBytes(File()), Fixture("multi.dat"));
+    EXPECT_EQ(UserData::instance->GetLevelStatus("Usa", 5), 1);  // the flag is set all the same
+
+    MenuHubCreated();  // the next menu reads it, and progress goes on from there
+    UserData::instance->UnlockLevel("Usa", 5);
+    LevelMap expected = Multi();
+    expected.SetPassed("Usa", 5);
+    EXPECT_EQ(FileLevels(), expected);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "UserData.dat.damaged"));
 }
 
 TEST_F(UserDataTest, NoInstanceIsAClearError) {
@@ -242,4 +259,47 @@ TEST_F(UserDataTest, KilledWhileSavingNeverLosesProgress) {
     MenuHubCreated();
     EXPECT_TRUE(engine::Log::Lines().empty());
     EXPECT_TRUE(UserData::instance->unlockedLevels == before || UserData::instance->unlockedLevels == after);
+}
+
+// Two games saving one progress file at once (two windows of the game, or a game and a support
+// tool): every save succeeds and whoever reads the file meanwhile finds one whole record.
+TEST_F(UserDataTest, TwoWritersAtOnceNeverFailASaveNorTearTheFile) {
+    const LevelMap records[2] = {Desert3(), Multi()};
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            int failed = 0;
+            UserData created;
+            UserData::instance->unlockedLevels = records[w];
+            for (int i = 0; i < 300; ++i) {
+                try {
+                    UserData::instance->SaveConfiguration();
+                } catch (const std::exception&) {
+                    ++failed;
+                }
+            }
+            ::_exit(std::min(failed, 100));
+        }
+    }
+    auto running = [](pid_t w) {  // without reaping it
+        siginfo_t info{};
+        return ::waitid(P_PID, static_cast<id_t>(w), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+    };
+    int reads = 0, torn = 0;
+    while (running(writers[0]) || running(writers[1])) {
+        if (!std::filesystem::exists(File())) continue;
+        nrbf::ReadResult r = nrbf::ReadUserData(ReadBytes(File()));
+        ++reads;
+        if (!r.ok() || (r.levels != records[0] && r.levels != records[1])) ++torn;
+    }
+    for (pid_t w : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(w, &status, 0), w);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "saves failed";
+    }
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1) << "a temporary file was left";
 }

@@ -7,7 +7,6 @@
 #include <set>
 
 #include "platform/content/Codec.h"
-#include "platform/content/ContentLoader.h"
 #include "platform/content/LoadContext.h"
 #include "platform/content/Registry.h"
 #include "platform/services/Resources.h"
@@ -47,7 +46,7 @@ Setting Written(const json& value, const Where& where) { return {value, where.fi
 
 // The field names a component's settings may use, checked here so that a misspelt override is
 // caught in the file that wrote it.
-void AddSettings(ComponentSpec& component, const json& settings, LoadContext ctx, const Where& where) {
+void AddSettings(ComposedComponent& component, const json& settings, LoadContext ctx, const Where& where) {
     for (auto& [key, value] : settings.items()) {
         if (key == "comment") continue;
         ctx.field = key;
@@ -56,11 +55,11 @@ void AddSettings(ComponentSpec& component, const json& settings, LoadContext ctx
     }
 }
 
-ComponentSpec ComposeComponent(const json& j, const Where& where, const char* listField) {
+ComposedComponent ComposeComponent(const json& j, const Where& where, const char* listField) {
     LoadContext ctx = where.Context(listField);
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) ctx.Fail("every component needs a \"type\"");
     std::string type = j["type"].get<std::string>();
-    ComponentSpec component;
+    ComposedComponent component;
     component.info = Registry::Get().Find(type);
     if (!component.info) ctx.Fail("unknown component type " + type);
     ctx.component = type;
@@ -83,30 +82,30 @@ std::shared_ptr<const ComposedTemplate> RequireTemplate(const json& j, const cha
     return composed;
 }
 
-ObjectSpec ComposeObject(const json& j, const Where& parent, bool fileRoot);
+ComposedObject ComposeObject(const json& j, const Where& parent, bool fileRoot);
 
 // "Type" or "Type[n]": the first component of that type on the object, or the n-th (from 0).
-ComponentSpec& SelectComponent(ObjectSpec& target, const std::string& selector, LoadContext ctx) {
+ComposedComponent& SelectComponent(ComposedObject& target, const std::string& selector, LoadContext ctx) {
     std::string type = selector;
     size_t index = 0;
     if (auto open = selector.find('['); open != std::string::npos) {
         type = selector.substr(0, open);
         const char* first = selector.data() + open + 1;
         const char* last = selector.data() + selector.size() - 1;
-        auto [end, ec] = std::from_chars(first, last, index);
-        if (selector.back() != ']' || ec != std::errc{} || end != last) ctx.Fail("expected a component as Type or Type[n]");
+        if (selector.back() != ']' || first >= last || std::from_chars(first, last, index).ptr != last)
+            ctx.Fail("expected a component as Type or Type[n]");
     }
     if (!Registry::Get().Find(type)) ctx.Fail("unknown component type " + type);
     ctx.component = selector;
     ctx.field.clear();
     size_t seen = 0;
-    for (ComponentSpec& c : target.components)
+    for (ComposedComponent& c : target.components)
         if (c.info->name == type && seen++ == index) return c;
     ctx.Fail("the object has no such component");
 }
 
 // "move": [dx, dy] or [dx, dy, dz] shifts the object from where its template put it.
-void Move(ObjectSpec& target, const json& by, const Where& where) {
+void Move(ComposedObject& target, const json& by, const Where& where) {
     LoadContext ctx = where.Context("move");
     Vector3 offset = Codec<Vector3>::Decode(by, ctx);
     Vector3 at{};
@@ -122,7 +121,7 @@ void Move(ObjectSpec& target, const json& by, const Where& where) {
 }
 
 // One entry of "overrides": what changes on one object of the tree.
-void ApplyOverride(ObjectSpec& target, const json& entry, const Where& where) {
+void ApplyOverride(ComposedObject& target, const json& entry, const Where& where) {
     LoadContext ctx = where.Context("overrides");
     if (!entry.is_object()) ctx.Fail("expected the object's changes as an object");
     // In a fixed order, whatever the order of the keys: own settings, a move, component fields,
@@ -136,7 +135,7 @@ void ApplyOverride(ObjectSpec& target, const json& entry, const Where& where) {
             continue;
         ctx.field = key;
         if (key.empty() || !std::isupper(static_cast<unsigned char>(key[0]))) ctx.Fail("unknown setting");
-        ComponentSpec& component = SelectComponent(target, key, ctx);
+        ComposedComponent& component = SelectComponent(target, key, ctx);
         LoadContext componentCtx = where.Context();
         componentCtx.component = key;
         if (!value.is_object()) componentCtx.Fail("expected the component's fields as an object");
@@ -147,7 +146,7 @@ void ApplyOverride(ObjectSpec& target, const json& entry, const Where& where) {
         for (const json& name : List(entry, "removeChildren", ctx, "child names")) {
             std::string child = Codec<std::string>::Decode(name, ctx);
             auto it = std::find_if(target.children.begin(), target.children.end(),
-                                   [&](const ObjectSpec& c) { return c.name == child; });
+                                   [&](const ComposedObject& c) { return c.name == child; });
             if (it == target.children.end()) ctx.Fail("the object has no child '" + child + "'");
             target.children.erase(it);
         }
@@ -164,9 +163,9 @@ void ApplyOverride(ObjectSpec& target, const json& entry, const Where& where) {
 }
 
 // Object paths "A/B/C" within one object (from its children) or within a scene's top-level objects.
-ObjectSpec* FindChild(std::vector<ObjectSpec>& among, const std::string& path) {
+ComposedObject* FindChild(std::vector<ComposedObject>& among, const std::string& path) {
     std::string first = path.substr(0, path.find('/'));
-    for (ObjectSpec& o : among)
+    for (ComposedObject& o : among)
         if (o.name == first) return first.size() == path.size() ? &o : FindChild(o.children, path.substr(first.size() + 1));
     return nullptr;
 }
@@ -177,36 +176,36 @@ int Depth(const std::string& path) {
 
 // "overrides": {"Object/Path": {changes}, ...}; `find` looks a path up, `base` is where the paths
 // start (the instance's own place in the file).
-void ApplyOverrides(const json& overrides, const Where& base, const std::function<ObjectSpec*(const std::string&)>& find) {
+void ApplyOverrides(const json& overrides, const Where& base, const std::function<ComposedObject*(const std::string&)>& find) {
     LoadContext ctx = base.Context("overrides");
     if (!overrides.is_object()) ctx.Fail("expected an object of object paths and their changes");
     for (auto& [path, entry] : overrides.items()) {
         Where where = base;
         if (path != "." && !path.empty()) where.path = base.path.empty() ? path : base.path + "/" + path;
         if (where.scope != Setting::kSceneScope) where.scope += Depth(path);
-        ObjectSpec* target = find(path);
+        ComposedObject* target = find(path);
         if (!target) where.Context("overrides").Fail("no such object to override");
         ApplyOverride(*target, entry, where);
     }
 }
 
-ObjectSpec ComposeObject(const json& j, const Where& parent, bool fileRoot) {
+ComposedObject ComposeObject(const json& j, const Where& parent, bool fileRoot) {
     if (!j.is_object()) parent.Context().Fail("expected an object description");
     const char* baseKey = fileRoot ? "base" : "template";
     std::string name = j.contains("name") ? Codec<std::string>::Decode(j["name"], parent.Context("name")) : "";
 
-    ObjectSpec spec;
+    ComposedObject composed;
     std::shared_ptr<const ComposedTemplate> base;
     if (j.contains(baseKey)) {
         LoadContext baseCtx = parent.Child(name.empty() ? "GameObject" : name).Context(baseKey);
         base = RequireTemplate(j, baseKey, baseCtx);
         if (base->severalObjects)
             baseCtx.Fail(base->path + " holds several objects: a scene builds on it with \"base\", an object cannot");
-        spec = base->roots.front();
+        composed = base->roots.front();
     }
-    if (!name.empty() || !base) spec.name = name.empty() ? "GameObject" : name;
+    if (!name.empty() || !base) composed.name = name.empty() ? "GameObject" : name;
     // A template's root is where the paths in its values start.
-    const Where where = fileRoot ? Where{parent.file, spec.name, 0} : parent.Child(spec.name);
+    const Where where = fileRoot ? Where{parent.file, composed.name, 0} : parent.Child(composed.name);
     LoadContext ctx = where.Context();
     for (auto& [key, value] : j.items()) {
         ctx.field = key;
@@ -220,22 +219,22 @@ ObjectSpec ComposeObject(const json& j, const Where& parent, bool fileRoot) {
             ctx.Fail("an instance of a template takes no components or children of its own: add them through \"overrides\"");
     }
     for (const std::string& key : kOwnKeys)
-        if (j.contains(key)) spec.own[key] = Written(j[key], where);
+        if (j.contains(key)) composed.own[key] = Written(j[key], where);
     if (j.contains("components")) {
         ctx.field = "components";
-        for (const json& c : List(j, "components", ctx, "components")) spec.components.push_back(ComposeComponent(c, where, "components"));
+        for (const json& c : List(j, "components", ctx, "components")) composed.components.push_back(ComposeComponent(c, where, "components"));
     }
     if (j.contains("children")) {
         ctx.field = "children";
-        for (const json& c : List(j, "children", ctx, "objects")) spec.children.push_back(ComposeObject(c, where, false));
+        for (const json& c : List(j, "children", ctx, "objects")) composed.children.push_back(ComposeObject(c, where, false));
     }
     if (base && j.contains("overrides")) {
-        ApplyOverrides(j["overrides"], where, [&spec](const std::string& path) -> ObjectSpec* {
-            if (path.empty() || path == ".") return &spec;
-            return FindChild(spec.children, path);
+        ApplyOverrides(j["overrides"], where, [&composed](const std::string& path) -> ComposedObject* {
+            if (path.empty() || path == ".") return &composed;
+            return FindChild(composed.children, path);
         });
     }
-    return spec;
+    return composed;
 }
 
 // The templates being composed right now, to catch a template built on itself.
@@ -248,7 +247,7 @@ std::vector<std::string>& Composing() {
 
 std::string TemplateLabel(const std::string& path) { return "templates/" + path + ".json"; }
 
-std::vector<ObjectSpec> ComposeScene(const json& scene, const std::string& file) {
+std::vector<ComposedObject> ComposeScene(const json& scene, const std::string& file) {
     LoadContext ctx;
     ctx.file = file;
     if (!scene.is_object() || (!scene.contains("base") && (!scene.contains("objects") || !scene["objects"].is_array())))
@@ -258,7 +257,7 @@ std::vector<ObjectSpec> ComposeScene(const json& scene, const std::string& file)
             ctx.field = key;
             ctx.Fail("unknown setting");
         }
-    std::vector<ObjectSpec> roots;
+    std::vector<ComposedObject> roots;
     const Where top{file, "", Setting::kSceneScope};
     if (scene.contains("base")) {
         roots = RequireTemplate(scene, "base", top.Context("base"))->roots;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/ObjectSpec.h"
+#include "platform/content/ComposedObject.h"
 
 namespace engine {
 
@@ -18,7 +18,7 @@ namespace composer {
 ComposedTemplate ComposeTemplate(const nlohmann::json& content, const std::string& path);
 
 // A scene file's content: its base template's objects with the overrides, then its own objects.
-std::vector<ObjectSpec> ComposeScene(const nlohmann::json& scene, const std::string& file);
+std::vector<ComposedObject> ComposeScene(const nlohmann::json& scene, const std::string& file);
 
 // The composed template at `path` (cached); null when there is no such file.
 std::shared_ptr<const ComposedTemplate> LoadTemplate(const std::string& path);

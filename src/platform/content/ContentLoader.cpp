@@ -5,7 +5,7 @@
 
 #include "platform/content/Composer.h"
 #include "platform/content/ContentError.h"
-#include "platform/content/SpecBuilder.h"
+#include "platform/content/ObjectBuilder.h"
 #include "platform/core/World.h"
 #include "platform/services/Resources.h"
 
@@ -23,7 +23,7 @@ public:
     const std::string& path() const override { return composed_->path; }
     GameObject* Build(World& world, Transform* parent) const override {
         World::Batch batch(world);
-        return SpecBuilder(world).Build(composed_->roots, parent).front();
+        return ObjectBuilder(world).Build(composed_->roots, parent).front();
     }
 
 private:
@@ -64,9 +64,9 @@ void ContentLoader::BuildScene(World& world, const std::filesystem::path& file) 
 }
 
 void ContentLoader::BuildScene(World& world, const nlohmann::json& scene, const std::string& label) {
-    std::vector<ObjectSpec> roots = composer::ComposeScene(scene, label);
+    std::vector<ComposedObject> roots = composer::ComposeScene(scene, label);
     World::Batch batch(world);
-    SpecBuilder(world).Build(roots, nullptr);
+    ObjectBuilder(world).Build(roots, nullptr);
 }
 
 std::shared_ptr<Prefab> ContentLoader::TemplateFromJson(const nlohmann::json& object, std::string path) {

@@ -222,6 +222,17 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
     }
 }
 
+bool SdlInput::PumpEvents(SdlInput* input, const std::function<bool(const SDL_Event&)>& first) {
+    SDL_Event event;
+    bool quit = false;
+    while (SDL_PollEvent(&event)) {
+        quit |= event.type == SDL_QUIT || event.type == SDL_APP_TERMINATING;
+        if (first && first(event)) continue;
+        if (input) input->HandleEvent(event);
+    }
+    return !quit;
+}
+
 void SdlInput::Poll(InputState& state) {
     for (const Pending& p : pending_) {
         switch (p.kind) {

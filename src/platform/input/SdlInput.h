@@ -30,6 +30,10 @@ public:
     SdlInput& operator=(const SdlInput&) = delete;
 
     void HandleEvent(const SDL_Event& event);
+    // The program's event pump: every event waiting in SDL's queue goes to `input`'s HandleEvent
+    // (when the devices are the input). False once the window was closed or the app is ending.
+    // unless `first` (the window's own keys and resizes) takes it.
+    static bool PumpEvents(SdlInput* input, const std::function<bool(const SDL_Event&)>& first = {});
     void Poll(InputState& state) override;
 
     std::function<void(bool paused)> onPause;

@@ -35,6 +35,13 @@ int Application::targetFrameRate() { return State().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
 const std::filesystem::path& Application::persistentDataPath() { return State().dataPath; }
 void Application::SetPersistentDataPath(std::filesystem::path dir) { State().dataPath = std::move(dir); }
+std::filesystem::path Application::UserDataFolder(const std::string& organisation, const std::string& application) {
+    char* pref = SDL_GetPrefPath(organisation.c_str(), application.c_str());
+    if (!pref) return {};
+    std::filesystem::path path = pref;
+    SDL_free(pref);
+    return path;
+}
 void Application::SetLinkOpener(LinkOpener* opener) { State().opener = opener; }
 
 const std::vector<std::string>& Application::openedLinks() { return State().links; }

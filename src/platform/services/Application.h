@@ -27,6 +27,9 @@ public:
     // Where preferences and progress live. Set once at start (--data-dir, or SDL's per-user folder).
     static const std::filesystem::path& persistentDataPath();
     static void SetPersistentDataPath(std::filesystem::path dir);
+    // The platform's writable folder for this user and application (made when missing); empty
+    // when the platform has none.
+    static std::filesystem::path UserDataFolder(const std::string& organisation, const std::string& application);
 
     static void OpenURL(const std::string& url);
     static void SetLinkOpener(LinkOpener* opener);  // nullptr restores the system opener

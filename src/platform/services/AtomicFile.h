@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,11 +11,28 @@ namespace engine {
 // Replaces `path` with `bytes` so that a crash at any moment leaves either the old file or the new
 // one: the bytes go to a temporary file in the same folder, are flushed to disk, and the temporary
 // file is renamed over the old one. Returns false (and leaves the old file) on any failure; `error`
-// then says why.
+// then says why. A writer holds a lock on its temporary file until it is done, so that another
+// writer of the same file, clearing what killed writers left behind, never takes it away.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string* error = nullptr);
 
-// Reads a whole file; nullopt when it does not exist or cannot be read.
+// What reading a whole file found: its bytes, that there is no such file (a first run), or that it
+// is there but cannot be read (and why): such a file must be left as it is.
+struct FileContents {
+    enum class State { Read, Missing, Unreadable };
+    State state = State::Missing;
+    std::string bytes;
+    std::string error;
+};
+// At most `limit` bytes are read (ask for one more than you accept to tell a longer file).
+FileContents ReadFileContents(const std::filesystem::path& path,
+                              std::size_t limit = std::numeric_limits<std::size_t>::max());
+
+// The bytes of a file that reads; nullopt when it is missing or cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+
+// Moves a damaged file out of the way of the good one that replaces it, to `path` + ".damaged"
+// (over an older one). True when it is moved, or no longer there.
+bool KeepAside(const std::filesystem::path& path, std::string* error = nullptr);
 
 }  // namespace engine

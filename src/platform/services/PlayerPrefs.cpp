@@ -12,6 +12,9 @@ namespace {
 struct Store {
     std::filesystem::path file;
     std::map<std::string, PlayerPrefs::Value> values;
+    bool keepFile = false;     // it is there but could not be read: never replaced in this run
+    bool damagedFile = false;  // kept aside before the first save replaces it
+    bool saveFailing = false;  // the last save failed and said so; quiet until one succeeds
 };
 Store& S() {
     static Store s;
@@ -21,7 +24,15 @@ Store& S() {
 // The file is a JSON object; integers are JSON numbers, strings are JSON strings.
 void Save() {
     auto& s = S();
-    if (s.file.empty()) return;
+    if (s.file.empty() || s.keepFile) return;
+    std::string error;
+    if (s.damagedFile) {
+        if (!KeepAside(s.file, &error)) {
+            Log::Write("Preferences not saved: " + error);
+            return;
+        }
+        s.damagedFile = false;
+    }
     nlohmann::json j = nlohmann::json::object();
     for (const auto& [key, value] : s.values) {
         if (auto* i = std::get_if<int32_t>(&value))
@@ -29,28 +40,36 @@ void Save() {
         else
             j[key] = std::get<std::string>(value);
     }
-    std::string error;
-    if (!WriteFileAtomically(s.file, j.dump(1) + "\n", &error)) Log::Write("Preferences not saved: " + error);
+    bool saved = WriteFileAtomically(s.file, j.dump(1) + "\n", &error);
+    if (!saved && !s.saveFailing) Log::Write("Preferences not saved: " + error);
+    s.saveFailing = !saved;
 }
 
+// Written through at every set, also of the value already held: a save that failed before is
+// tried again.
 void Set(const std::string& key, PlayerPrefs::Value value) {
-    auto& values = S().values;
-    auto it = values.find(key);
-    if (it != values.end() && it->second == value) return;
-    values[key] = std::move(value);
+    S().values[key] = std::move(value);
     Save();
 }
 }  // namespace
 
 void PlayerPrefs::Open(const std::filesystem::path& file) {
     auto& s = S();
+    s = Store{};
     s.file = file;
-    s.values.clear();
-    auto text = ReadWholeFile(file);
-    if (!text) return;  // first run
-    auto j = nlohmann::json::parse(*text, nullptr, false);
+    FileContents contents = ReadFileContents(file);
+    if (contents.state == FileContents::State::Missing) return;  // first run
+    if (contents.state == FileContents::State::Unreadable) {
+        s.keepFile = true;
+        Log::Write("Preferences file " + file.string() + ": " + contents.error +
+                   "; it is kept as it is, and this run's preferences are not saved");
+        return;
+    }
+    auto j = nlohmann::json::parse(contents.bytes, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        Log::Write("Preferences file " + file.string() + " is damaged; starting with empty preferences");
+        s.damagedFile = true;
+        Log::Write("Preferences file " + file.string() + " is damaged; starting with empty preferences (it is kept as " +
+                   file.filename().string() + ".damaged when they are next saved)");
         return;
     }
     size_t skipped = 0;
@@ -66,10 +85,7 @@ void PlayerPrefs::Open(const std::filesystem::path& file) {
     if (skipped) Log::Write("Preferences file " + file.string() + ": ignored " + std::to_string(skipped) + " bad entries");
 }
 
-void PlayerPrefs::CloseForTests() {
-    S().file.clear();
-    S().values.clear();
-}
+void PlayerPrefs::Close() { S() = Store{}; }
 
 const std::filesystem::path& PlayerPrefs::file() { return S().file; }
 

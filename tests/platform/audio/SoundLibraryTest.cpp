@@ -14,6 +14,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/SoundLibrary.h"
 #include "platform/core/Log.h"
+#include "support/TempDir.h"
 
 namespace engine::test {
 namespace {
@@ -137,17 +138,12 @@ TEST(SoundLibrary, KeepsWhatItMade) {
 class BrokenRecipes : public ::testing::Test {
 protected:
     void SetUp() override {
-        // One folder per test and process: CTest runs these side by side.
-        folder = std::filesystem::temp_directory_path() /
-                 ("bonerally-sounds-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                  std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
         std::ofstream(folder / "good.sound") << "tone note=A4 hold=0.2\n";
         std::ofstream(folder / "bad.sound") << "# fine so far\ntone note=A4\ntone wave=bzzt\n";
         Log::Clear();
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-    std::filesystem::path folder;
+    test_support::TempDir dir{"sounds"};
+    const std::filesystem::path folder = dir.path();
 };
 
 TEST_F(BrokenRecipes, GiveNoClipAndOneLogLineNamingFileAndLine) {

@@ -137,6 +137,7 @@ TEST_F(CompositionTest, EveryOverrideThatNamesNothingIsAnErrorNamingFileObjectAn
         {R"({"Arm/Hand/Nail": {"active": false}})", "templates/Parts/Bad.json: object 'Bad/Arm/Hand/Nail', field 'overrides': no such object"},
         {R"({"Arm": {"Holder": {"part": null}}})", "templates/Parts/Bad.json: object 'Bad/Arm', component Holder: the object has no such component"},
         {R"({"Arm": {"Part[1]": {"count": 1}}})", "templates/Parts/Bad.json: object 'Bad/Arm', component Part[1]: the object has no such component"},
+        {R"({"Arm": {"Part[": {"count": 1}, "Part[]": {}}})", "templates/Parts/Bad.json: object 'Bad/Arm', field 'Part[': expected a component as Type or Type[n]"},
         {R"({"Arm": {"Gizmo": {"count": 1}}})", "templates/Parts/Bad.json: object 'Bad/Arm', field 'Gizmo': unknown component type Gizmo"},
         {R"({"Arm": {"Part": {"cuont": 1}}})", "templates/Parts/Bad.json: object 'Bad/Arm', component Part, field 'cuont': unknown setting"},
         {R"({"Arm": {"colour": "red"}})", "templates/Parts/Bad.json: object 'Bad/Arm', field 'colour': unknown setting"},

@@ -12,6 +12,7 @@
 #include "platform/services/Resources.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -171,15 +172,14 @@ TEST_F(ContentLoaderTest, TemplatesKeepTheirLocalPlacementUnderAParent) {
 
 TEST_F(ContentLoaderTest, ReadsFilesAndReportsInvalidJson) {
     EXPECT_THROW(ContentLoader::ReadJsonFile("/nonexistent/scene.json"), ContentError);
-    auto path = std::filesystem::temp_directory_path() / "bonerally-bad.json";
-    { std::ofstream(path) << "{\"objects\": [ oops ]}"; }
+    test_support::TempDir dir("content");
+    auto path = dir.Write("bad.json", "{\"objects\": [ oops ]}");
     try {
         ContentLoader::BuildScene(world, path);
         ADD_FAILURE();
     } catch (const ContentError& e) {
         EXPECT_NE(std::string(e.what()).find("not valid JSON"), std::string::npos);
     }
-    std::filesystem::remove(path);
 }
 
 TEST_F(ContentLoaderTest, AnInstanceUnderAParentKeepsItsLocalPositionRotationAndScale) {

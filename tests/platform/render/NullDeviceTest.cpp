@@ -9,6 +9,7 @@
 #include "platform/render/NullDevice.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ShaderStages.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using namespace engine::test;
@@ -101,9 +102,10 @@ TEST_F(NullDeviceTest, NoScreenshotWithoutPictures) {
     EXPECT_EQ(renderer.stats().cameras, 1);
     std::vector<uint8_t> px;
     EXPECT_FALSE(renderer.ReadPixels(0, 0, 1, 1, px));
-    EXPECT_FALSE(renderer.Screenshot("/tmp/never-written.png"));
+    test_support::TempDir dir("shot");
+    EXPECT_FALSE(renderer.Screenshot(dir / "never-written.png"));
     EXPECT_EQ(Log::Count("No screenshot"), 1u);
-    EXPECT_FALSE(std::filesystem::exists("/tmp/never-written.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "never-written.png"));
 }
 
 }  // namespace

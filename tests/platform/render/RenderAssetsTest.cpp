@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -18,7 +19,6 @@ class RenderAssetsTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        root = std::filesystem::temp_directory_path() / ("bonerally-assets-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root / "art" / "trucks");
         std::filesystem::create_directories(root / "shaders");
         oldAssets = RenderAssets::assetsDirectory();
@@ -31,7 +31,6 @@ protected:
         Resources::Clear();
         RenderAssets::SetAssetsDirectory(oldAssets);
         RenderAssets::SetContentDirectory(oldContent);
-        std::filesystem::remove_all(root);
         RenderTest::TearDown();
     }
     // A picture whose top half is red and bottom half green.
@@ -44,7 +43,9 @@ protected:
     }
     void WriteFile(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
 
-    std::filesystem::path root, oldAssets, oldContent;
+    test_support::TempDir dir{"assets"};
+    const std::filesystem::path root = dir.path();
+    std::filesystem::path oldAssets, oldContent;
 };
 
 TEST_F(RenderAssetsTest, MissingPictureIsOneLogLineAndDrawsNothing) {

@@ -16,16 +16,13 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/render/Window.h"
+#include "support/TempDir.h"
 
 // SDL's offscreen driver gives a real GL ES context through EGL without a display; the runtime
 // folder keeps SDL from complaining about a missing one.
 inline void UseOffscreenVideo() {
-    static const std::string runtime = [] {
-        auto dir = std::filesystem::temp_directory_path() / ("bonerally-render-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        return dir.string();
-    }();
-    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    static const test_support::TempDir runtime("render");  // removed when the test program ends
+    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
 }
 

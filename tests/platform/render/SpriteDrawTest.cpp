@@ -1,4 +1,5 @@
 #include "RenderFixture.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -158,10 +159,10 @@ TEST_F(SpriteDrawTest, ScreenshotIsTheFrameTheRightWayUp) {
     AddSprite(Square(kRed, 40, {0.5f, 0}), {0, 0.5f, 0});
     AddSprite(Square(kGreen, 40, {0.5f, 1}), {0, -0.5f, 0});
     world.Frame(1 / 60.f);
-    auto file = std::filesystem::temp_directory_path() / ("bonerally-shot-" + std::to_string(::getpid()) + ".png");
+    test_support::TempDir dir("shot");
+    auto file = dir / "shot.png";
     ASSERT_TRUE(renderer->Screenshot(file));
     auto shot = Texture::FromFile(file);
-    std::filesystem::remove(file);
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->width(), kWidth);
     EXPECT_EQ(shot->height(), kHeight);

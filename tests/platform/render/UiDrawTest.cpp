@@ -10,6 +10,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "support/MachineNeeds.h"
 
 using namespace engine;
 
@@ -179,7 +180,8 @@ class UiTextTest : public UiDrawTest {
 protected:
     void SetUp() override {
         UiDrawTest::SetUp();
-        if (RenderAssets::defaultFontName().empty()) GTEST_SKIP() << "the build found no font";
+        if (RenderAssets::defaultFontName().empty())
+            SKIP_OR_FAIL_UNDER_CI("the build found no font: install fonts-sil-andika (tools/deps.sh)");
     }
     struct Ink {
         int count = 0;

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/services/Application.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/Resources.h"
 #include "platform/services/UsageEvents.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -34,7 +39,7 @@ TEST(ResourcesTest, LoadsByPathCachesAndReleasesUnused) {
 }
 
 TEST(UsageEventsTest, ReportsGoToTheSinkInOrderAndTheLocalFileHoldsNoIdentifiers) {
-    TempDir dir;
+    test_support::TempDir dir;
     UsageEvents::ClearReported();
     MemoryUsageSink memory;
     UsageEvents::SetSink(&memory);
@@ -42,11 +47,11 @@ TEST(UsageEventsTest, ReportsGoToTheSinkInOrderAndTheLocalFileHoldsNoIdentifiers
     UsageEvents::Report("spin_wheel", "daily");
     EXPECT_EQ(memory.events, (std::vector<std::pair<std::string, std::string>>{{"theme_selected", "usa"}, {"spin_wheel", "daily"}}));
 
-    JsonLinesUsageSink file(dir.path / "events.jsonl");
+    JsonLinesUsageSink file(dir / "events.jsonl");
     UsageEvents::SetSink(&file);
     UsageEvents::Report("car_selected", "car3");
     UsageEvents::SetSink(nullptr);
-    std::ifstream in(dir.path / "events.jsonl");
+    std::ifstream in(dir / "events.jsonl");
     std::string line;
     ASSERT_TRUE(std::getline(in, line));
     auto j = nlohmann::json::parse(line);
@@ -67,15 +72,55 @@ TEST(ApplicationTest, LinksGoThroughTheOpenerAndPackagesAreUnknownOffAndroid) {
 }
 
 TEST(AtomicFileTest, ReplacesWholeAndReportsFailure) {
-    TempDir dir;
-    auto file = dir.path / "f.bin";
+    test_support::TempDir dir;
+    auto file = dir / "f.bin";
     ASSERT_TRUE(WriteFileAtomically(file, "first"));
     ASSERT_TRUE(WriteFileAtomically(file, "second"));
     EXPECT_EQ(ReadWholeFile(file), "second");
     std::string error;
-    EXPECT_FALSE(WriteFileAtomically(dir.path / "no" / "such" / "f.bin", "x", &error));
+    EXPECT_FALSE(WriteFileAtomically(dir / "no" / "such" / "f.bin", "x", &error));
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);  // no temporary left
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no temporary left
+}
+
+// Clearing what killed writers left behind takes only temporaries that no writer holds and that
+// are older than a writer's first moments: another writer's live one stays.
+TEST(AtomicFileTest, OnlyTemporariesNoLiveWriterHoldsAreCleared) {
+    test_support::TempDir dir;
+    auto temporary = [&](const char* suffix, bool old) {
+        auto path = dir / (std::string("f.bin.tmp") + suffix);
+        std::ofstream(path) << "partial";
+        if (old) std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+        return path;
+    };
+    const auto held = temporary("Held01", true), leftover = temporary("Left01", true), fresh = temporary("Newer1", false);
+    const auto other = temporary("x", true);  // not one of ours: another name
+    int fd = ::open(held.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);  // a writer at work
+    ASSERT_TRUE(WriteFileAtomically(dir / "f.bin", "whole"));
+    ::close(fd);
+    EXPECT_TRUE(std::filesystem::exists(held));
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_TRUE(std::filesystem::exists(fresh));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_EQ(ReadWholeFile(dir / "f.bin"), "whole");
+}
+
+TEST(AtomicFileTest, ReadsTellAMissingFileFromOneThatCannotBeRead) {
+    test_support::TempDir dir;
+    EXPECT_EQ(ReadFileContents(dir / "none").state, FileContents::State::Missing);
+    std::filesystem::create_directory(dir / "folder");
+    FileContents folder = ReadFileContents(dir / "folder");
+    EXPECT_EQ(folder.state, FileContents::State::Unreadable);
+    EXPECT_FALSE(folder.error.empty());
+    std::ofstream(dir / "long") << "0123456789";
+    FileContents head = ReadFileContents(dir / "long", 4);
+    EXPECT_EQ(head.state, FileContents::State::Read);
+    EXPECT_EQ(head.bytes, "0123");
+    ASSERT_TRUE(KeepAside(dir / "long"));
+    EXPECT_EQ(ReadWholeFile(dir / "long.damaged"), "0123456789");
+    EXPECT_TRUE(KeepAside(dir / "long")) << "nothing there any more is no failure";
 }
 
 TEST(ResourcesTest, ReleasingUnusedGoesDownEveryChainAndKeepsWhatIsHeld) {

@@ -21,17 +21,17 @@ struct Setting {
     int scope = kSceneScope;
 };
 
-struct ComponentSpec {
+struct ComposedComponent {
     const ComponentTypeInfo* info = nullptr;
     std::map<std::string, Setting> settings;  // by field name; applied in this (sorted) order
 };
 
 // An object as its files describe it once bases, instances and overrides are put together.
-struct ObjectSpec {
+struct ComposedObject {
     std::string name;
     std::map<std::string, Setting> own;  // tag, active, position, rotation, scale, keepOnLoad
-    std::vector<ComponentSpec> components;
-    std::vector<ObjectSpec> children;
+    std::vector<ComposedComponent> components;
+    std::vector<ComposedObject> children;
 };
 
 // A template under content/templates/: one object, or several top-level objects that a scene (or
@@ -39,7 +39,7 @@ struct ObjectSpec {
 struct ComposedTemplate {
     std::string path;
     bool severalObjects = false;
-    std::vector<ObjectSpec> roots;
+    std::vector<ComposedObject> roots;
 };
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "platform/content/SpecBuilder.h"
+#include "platform/content/ObjectBuilder.h"
 
 #include "platform/content/Codec.h"
 #include "platform/content/LoadContext.h"
@@ -7,17 +7,17 @@
 
 namespace engine {
 
-std::vector<GameObject*> SpecBuilder::Build(const std::vector<ObjectSpec>& roots, Transform* parent) {
+std::vector<GameObject*> ObjectBuilder::Build(const std::vector<ComposedObject>& roots, Transform* parent) {
     try {
-        for (const ObjectSpec& root : roots) Create(root, parent, "", true);
+        for (const ComposedObject& root : roots) Create(root, parent, "", true);
         std::vector<Pending> pending;
         for (const Node& node : nodes_)
-            for (const ComponentSpec& c : node.spec->components) pending.push_back({&c, &c.info->add(*node.object), &node});
+            for (const ComposedComponent& c : node.composed->components) pending.push_back({&c, &c.info->add(*node.object), &node});
         for (const Pending& p : pending) {
             LoadContext ctx;
             ctx.object = p.node->path;
-            ctx.component = p.spec->info->name;
-            for (const auto& [key, setting] : p.spec->settings) {
+            ctx.component = p.composed->info->name;
+            for (const auto& [key, setting] : p.composed->settings) {
                 ctx.file = setting.file;
                 ctx.field = key;
                 ctx.resolve = [this, object = p.node->object, scope = setting.scope](const std::string& path) {
@@ -27,8 +27,8 @@ std::vector<GameObject*> SpecBuilder::Build(const std::vector<ObjectSpec>& roots
                     p.component->SetEnabled(Codec<bool>::Decode(setting.value, ctx));
                     continue;
                 }
-                auto field = p.spec->info->fields.find(key);
-                if (field == p.spec->info->fields.end()) ctx.Fail("unknown setting");
+                auto field = p.composed->info->fields.find(key);
+                if (field == p.composed->info->fields.end()) ctx.Fail("unknown setting");
                 field->second(*p.component, setting.value, ctx);
             }
         }
@@ -40,15 +40,15 @@ std::vector<GameObject*> SpecBuilder::Build(const std::vector<ObjectSpec>& roots
     return roots_;
 }
 
-void SpecBuilder::Create(const ObjectSpec& spec, Transform* parent, const std::string& parentPath, bool topLevel) {
-    GameObject& object = world_.CreateGameObject(spec.name, parent);
+void ObjectBuilder::Create(const ComposedObject& composed, Transform* parent, const std::string& parentPath, bool topLevel) {
+    GameObject& object = world_.CreateGameObject(composed.name, parent);
     if (topLevel) roots_.push_back(&object);  // recorded at once so that a later error removes it
-    const std::string path = parentPath.empty() ? spec.name : parentPath + "/" + spec.name;
+    const std::string path = parentPath.empty() ? composed.name : parentPath + "/" + composed.name;
     LoadContext ctx;
     ctx.object = path;
     auto own = [&](const char* key) -> const nlohmann::json* {
-        auto it = spec.own.find(key);
-        if (it == spec.own.end()) return nullptr;
+        auto it = composed.own.find(key);
+        if (it == composed.own.end()) return nullptr;
         ctx.file = it->second.file;
         ctx.field = key;
         return &it->second.value;
@@ -59,11 +59,11 @@ void SpecBuilder::Create(const ObjectSpec& spec, Transform* parent, const std::s
     if (auto* v = own("scale")) object.transform().SetLocalScale(Codec<Vector3>::Decode(*v, ctx));
     if (auto* v = own("keepOnLoad"); v && Codec<bool>::Decode(*v, ctx)) world_.DontDestroyOnLoad(object);
     if (auto* v = own("active")) object.SetActive(Codec<bool>::Decode(*v, ctx));
-    nodes_.push_back({&spec, &object, path});
-    for (const ObjectSpec& child : spec.children) Create(child, &object.transform(), path, false);
+    nodes_.push_back({&composed, &object, path});
+    for (const ComposedObject& child : composed.children) Create(child, &object.transform(), path, false);
 }
 
-GameObject* SpecBuilder::Resolve(GameObject& from, int scope, const std::string& path) const {
+GameObject* ObjectBuilder::Resolve(GameObject& from, int scope, const std::string& path) const {
     if (scope == Setting::kSceneScope) {
         auto slash = path.find('/');
         std::string first = path.substr(0, slash);

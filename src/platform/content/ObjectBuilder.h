@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/ObjectSpec.h"
+#include "platform/content/ComposedObject.h"
 
 namespace engine {
 
@@ -15,23 +15,23 @@ class World;
 // anywhere in what is built: the objects, then their components, then the settings. Call inside
 // a World::Batch so that nothing wakes before it is complete. On any error it removes what it made
 // and throws ContentError naming the file that wrote the value, the object and the field.
-class SpecBuilder {
+class ObjectBuilder {
 public:
-    explicit SpecBuilder(World& world) : world_(world) {}
-    std::vector<GameObject*> Build(const std::vector<ObjectSpec>& roots, Transform* parent);
+    explicit ObjectBuilder(World& world) : world_(world) {}
+    std::vector<GameObject*> Build(const std::vector<ComposedObject>& roots, Transform* parent);
 
 private:
     struct Node {
-        const ObjectSpec* spec;
+        const ComposedObject* composed;
         GameObject* object;
         std::string path;
     };
     struct Pending {
-        const ComponentSpec* spec;
+        const ComposedComponent* composed;
         Component* component;
         const Node* node;
     };
-    void Create(const ObjectSpec& spec, Transform* parent, const std::string& parentPath, bool topLevel);
+    void Create(const ComposedObject& composed, Transform* parent, const std::string& parentPath, bool topLevel);
     GameObject* Resolve(GameObject& from, int scope, const std::string& path) const;
 
     World& world_;

@@ -1,0 +1,156 @@
+#include "platform/runtime/Platform.h"
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/input/SdlInput.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/NullDevice.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/services/Application.h"
+#include "platform/services/FrameClock.h"
+#include "platform/services/PlayerPrefs.h"
+#include "platform/services/ServiceState.h"
+#include "platform/services/UsageEvents.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UI.h"
+
+namespace engine {
+namespace {
+std::filesystem::path DataFolder(const PlatformSettings& settings) {
+    std::filesystem::path folder = settings.dataFolder;
+    if (folder.empty()) folder = Application::UserDataFolder(settings.organisation, settings.application);
+    if (folder.empty()) folder = std::filesystem::current_path() / (settings.application + "-data");
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return folder;
+}
+
+std::unique_ptr<InputBackend> InputFor(const PlatformSettings& settings) {
+    if (!settings.inputScript.empty())
+        return std::make_unique<ScriptedInput>(ScriptedInput::FromJson(settings.inputScript, &UI::ScreenCentreOf));
+    if (settings.headless) return std::make_unique<ScriptedInput>(std::vector<InputStep>{});
+    return std::make_unique<SdlInput>();
+}
+
+// A window unless headless; headless runs draw only when a picture is wanted, offscreen, and
+// otherwise keep the drawing rules on the null back end.
+std::unique_ptr<Window> WindowFor(const PlatformSettings& settings) {
+    if (settings.headless && !settings.drawHeadless) {
+        Screen::SetSize(settings.width, settings.height);
+        return nullptr;
+    }
+    WindowSettings w;
+    w.width = settings.width;
+    w.height = settings.height;
+    w.offscreen = settings.headless;
+    auto window = Window::Open(w);
+    Log::Write("Drawing with " + window->description());
+    return window;
+}
+}  // namespace
+
+struct Platform::Parts {
+    std::filesystem::path data;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<NullDevice> nullDevice;
+    JsonLinesUsageSink usageSink;
+    RecordingLinkOpener headlessLinks;  // a run without a window opens no browser: it only records
+    AudioDevice audio;
+    std::unique_ptr<InputBackend> inputBackend;
+    SdlInput* sdlInput = nullptr;  // the window's devices, when they are the input
+    World world;
+    InputSystem input;
+    EventSystem ui;
+    PhysicsWorld physics;
+    AudioSystem audioClock;
+    std::unique_ptr<Renderer> renderer;
+    FrameClock clock;
+    bool clockStarted = false;
+
+    Parts(const PlatformSettings& settings, std::filesystem::path folder)
+        : data(std::move(folder)),
+          window(WindowFor(settings)),
+          nullDevice(window ? nullptr : std::make_unique<NullDevice>()),
+          usageSink(data / "usage-events.jsonl"),
+          audio(settings.headless ? AudioOutput::Silent : AudioOutput::SoundCard),
+          inputBackend(InputFor(settings)),
+          sdlInput(dynamic_cast<SdlInput*>(inputBackend.get())),
+          input(*inputBackend),
+          physics(world),
+          audioClock(audio) {
+        world.AddSystem(input);
+        world.AddSystem(ui);
+        world.AddSystem(physics);
+        world.AddSystem(audioClock);
+        renderer = std::make_unique<Renderer>(world, window ? window->device() : static_cast<RenderDevice&>(*nullDevice));
+    }
+};
+
+Platform::Platform(const PlatformSettings& settings) {
+    std::filesystem::path folder = DataFolder(settings);
+    ResetServices(folder);
+    parts_ = std::make_unique<Parts>(settings, folder);
+    UsageEvents::SetSink(&parts_->usageSink);
+    if (settings.headless) Application::SetLinkOpener(&parts_->headlessLinks);
+    if (parts_->sdlInput) parts_->sdlInput->onPause = [this](bool paused) { Pause(paused); };
+}
+
+Platform::~Platform() {
+    UsageEvents::SetSink(nullptr);
+    parts_.reset();
+    ResetServices();
+}
+
+World& Platform::world() { return parts_->world; }
+Renderer& Platform::renderer() { return *parts_->renderer; }
+const std::filesystem::path& Platform::dataFolder() const { return parts_->data; }
+
+float Platform::FixedFrameTime() {
+    int fps = Application::targetFrameRate();
+    return 1.0f / static_cast<float>(fps > 0 ? fps : 60);
+}
+
+bool Platform::Frame() {
+    if (parts_->window && !parts_->window->offscreen()) {
+        Window& window = *parts_->window;
+        if (!SdlInput::PumpEvents(parts_->sdlInput, [&window](const SDL_Event& e) { return window.HandleEvent(e); }))
+            return false;
+        // The first frame has no frame before it to measure from.
+        const float dt = parts_->clockStarted ? parts_->clock.Tick() : FixedFrameTime();
+        if (!parts_->clockStarted) parts_->clock = FrameClock();
+        parts_->clockStarted = true;
+        return Frame(dt);
+    }
+    return Frame(FixedFrameTime());
+}
+
+bool Platform::Frame(float dt) {
+    parts_->audioClock.SetFrameTime(dt);
+    parts_->world.Frame(dt);
+    return error().empty() && !Application::QuitRequested();
+}
+
+void Platform::Pause(bool paused) {
+    if (paused) {
+        pausedTimeScale_ = Time::timeScale();
+        Time::SetTimeScale(0);
+    } else {
+        Time::SetTimeScale(pausedTimeScale_);
+    }
+    auto components = parts_->world.allComponents();
+    for (auto& c : components)
+        if (c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+}
+
+bool Platform::Screenshot(const std::filesystem::path& file) { return parts_->renderer->Screenshot(file); }
+
+std::string Platform::error() const { return parts_->inputBackend->error(); }
+
+}  // namespace engine
