@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "progress/UserData.h"
 
 namespace menu_test {
@@ -143,6 +144,37 @@ INSTANTIATE_TEST_SUITE_P(EveryMenu, BackKey,
                          ::testing::Values(BackKeyCase{"MainMenu", ""}, BackKeyCase{"CarSelect", "MainMenu"},
                                            BackKeyCase{"ThemeSelect", "CarSelect"}, BackKeyCase{"LevelSelect", "ThemeSelect"}),
                          [](const auto& info) { return info.param.from; });
+
+// The back arrows lead where the back key does; the truck picker's also reports itself.
+TEST(BackButton, OfEachPickerAndTheGridGoesOneMenuBack) {
+    struct Case {
+        std::string from, to;
+        json events;
+    };
+    for (const Case& c : {Case{"CarSelect", "MainMenu", json::array({{"back_button_clicked", "cars_selection_page_back_button"}})},
+                          Case{"ThemeSelect", "CarSelect", json::array()}, Case{"LevelSelect", "ThemeSelect", json::array()}}) {
+        SCOPED_TRACE(c.from);
+        MenuRunOptions o;
+        o.scene = c.from;
+        o.script = json::array({Tap(0.5, "ui:BackButton")});
+        MenuRun run(o);
+        ASSERT_TRUE(run.RunUntil(1.0));
+        EXPECT_EQ(run.scene(), c.to);
+        EXPECT_EQ(run.Report()["events"], c.events);
+    }
+}
+
+TEST(CoinCounter, ShowsTheStoredTotalInEveryMenuThatHasOne) {
+    for (const char* scene : {"CarSelect", "ThemeSelect", "LevelSelect"}) {
+        SCOPED_TRACE(scene);
+        MenuRunOptions o;
+        o.scene = scene;
+        o.preferences = {{"CoinCount", 137}};
+        MenuRun run(o);
+        ASSERT_TRUE(run.Frames(2));
+        EXPECT_EQ(run.world().Find("CoinCount")->GetComponent<Text>()->text, "137");
+    }
+}
 
 // The program itself: started with no scene it opens the main menu, and the back key there ends it
 // with status 0 and its report.
