@@ -54,7 +54,7 @@ bool IsSelectionScene(const std::string& scene) { return scene == "CarSelect" ||
 void UIManager::Awake() {
     Input::multiTouchEnabled = false;
     if (world().scenes().activeSceneBuildIndex() != 0) {
-        if (Sound()) MusicOn();
+        MusicOn();  // when the sound service is there already
         UserData progress;  // the first one becomes the shared record; later ones are dropped
         UserData::instance->LoadConfiguration();
     } else {
@@ -107,16 +107,15 @@ void UIManager::LoadLevelSelect() { GoTo("LevelSelect"); }
 
 void UIManager::LoadLevel(std::string name) {
     if (Leaving()) return;
+    ButtonSound();
     const std::string theme = menus::PlayedTheme();
     const std::string scene = theme + name;
     if (world().scenes().BuildIndexOf(scene) < 0) {
-        // A level that is not built yet: the child hears the click and stays on the grid, tune on.
-        ButtonSound();
+        // A level that is not built yet: the child stays on the grid, with its tune.
         Log::Write("No level scene " + scene + " in the build; staying on the level grid");
         return;
     }
     Input::multiTouchEnabled = true;
-    ButtonSound();
     if (SoundManager* s = Sound()) s->StopBackgroundMusic();
     if (name == "8") UsageEvents::Report(usage::Level8Selected, theme == "KidsRoom" ? Lower("Kids_Room") : Lower(theme));
     // The finish line records progress under the stored theme: keep it the one played.
@@ -124,29 +123,27 @@ void UIManager::LoadLevel(std::string name) {
     world().scenes().LoadScene(scene);
 }
 
-void UIManager::LoadDailySpin() {
-    if (Leaving()) return;
+// A side page returns to the menu it was opened from.
+void UIManager::OpenSidePage(const std::string& scene) {
     PlayerPrefs::SetString(prefs::LastScene, world().scenes().activeSceneName());
-    GoTo("DailySpin");
+    GoTo(scene);
+}
+
+void UIManager::LoadDailySpin() {
+    if (!Leaving()) OpenSidePage("DailySpin");
 }
 
 void UIManager::LoadParentsPage() {
     if (Leaving()) return;
     UsageEvents::Report(usage::FooterButtonClicked, "info_button");
-    ButtonSound();
-    PlayerPrefs::SetString(prefs::LastScene, world().scenes().activeSceneName());
-    MusicOn();
-    world().scenes().LoadScene("ParentsPage");
+    OpenSidePage("ParentsPage");
 }
 
 void UIManager::LoadMoreApps() {
     if (Leaving()) return;
     UsageEvents::Report(usage::FooterButtonClicked, "more_apps_button");
-    ButtonSound();
     CountMoreAppsVisit();
-    PlayerPrefs::SetString(prefs::LastScene, world().scenes().activeSceneName());
-    MusicOn();
-    world().scenes().LoadScene("MoreApps");
+    OpenSidePage("MoreApps");
 }
 
 // The more-apps page shuffles its banners from the fourth visit on; the count stops there.

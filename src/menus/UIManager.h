@@ -51,6 +51,7 @@ private:
     // taps in this one do nothing, so a quick double tap never acts twice.
     void GoTo(const std::string& scene);
     bool Leaving() const;
+    void OpenSidePage(const std::string& scene);
     void CountMoreAppsVisit();
     void BackKey();
 };
