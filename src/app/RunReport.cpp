@@ -6,6 +6,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/UsageEvents.h"
+#include "platform/ui/Text.h"
 #include "zones/ZoneReport.h"
 
 using namespace engine;
@@ -30,6 +31,10 @@ nlohmann::json BuildRunReport(World& world) {
     } else {
         report["player"] = nullptr;
     }
+    nlohmann::json texts = nlohmann::json::object();
+    for (Text* label : world.FindObjectsOfType<Text>())
+        if (label->enabled()) texts[label->gameObject().name()] = label->text;
+    report["texts"] = texts;
     report["effects"] = WeatherEffectsReport();
     report["particles"] = ParticlesReport(world);
     nlohmann::json prefs = nlohmann::json::object();

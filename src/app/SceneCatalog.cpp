@@ -26,3 +26,18 @@ SceneCatalog ReadSceneCatalog(const std::filesystem::path& contentRoot) {
     catalog.firstScene = settings.value("firstScene", catalog.scenes.front().name);
     return catalog;
 }
+
+std::map<std::string, std::string> ReadBuildLinks(const std::filesystem::path& contentRoot) {
+    std::map<std::string, std::string> links;
+    const auto file = contentRoot / "settings.json";
+    if (!std::filesystem::exists(file)) return links;
+    auto settings = ContentLoader::ReadJsonFile(file);
+    if (!settings.contains("links")) return links;
+    if (!settings["links"].is_object()) throw ContentError("settings.json: field 'links': expected an object of link names and links");
+    for (const auto& [name, link] : settings["links"].items()) {
+        if (name == "comment") continue;
+        if (!link.is_string()) throw ContentError("settings.json: field 'links." + name + "': expected a link as text");
+        links[name] = link.get<std::string>();
+    }
+    return links;
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,3 +14,7 @@ struct SceneCatalog {
 };
 
 SceneCatalog ReadSceneCatalog(const std::filesystem::path& contentRoot);
+
+// The links the build names in content/settings.json ("links": name to link text), none when the
+// file has no such object.
+std::map<std::string, std::string> ReadBuildLinks(const std::filesystem::path& contentRoot);

@@ -10,6 +10,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
 
 using nlohmann::json;
 
@@ -66,7 +67,9 @@ void RegisterUiComponents() {
         .Property("interactable", &Toggle::SetInteractable)
         .Property("isOn", &Toggle::SetIsOnWithoutNotify)
         .Field("graphic", &Toggle::graphic)
+        .Field("group", &Toggle::group)
         .Custom("onValueChanged", [](Toggle& t, const json& j, const LoadContext& ctx) { BindScene(t.onValueChanged, j, ctx); });
+    r.Add<ToggleGroup>("ToggleGroup").Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
     r.Add<AspectRatioFitter>("AspectRatioFitter")
         .Enum("aspectMode", &AspectRatioFitter::aspectMode,
               {{"None", AspectMode::None}, {"WidthControlsHeight", AspectMode::WidthControlsHeight},
