@@ -1,20 +1,14 @@
 // The more-apps page as the game ships it: its banners in the scene's order until the menus have
 // opened it four times, then a new order on every visit; a banner opens its game's store page; the
 // way back.
-#include "../menus/MenuRun.h"
 #include "../menus/MenuWorld.h"
+#include "SidePageRun.h"
 #include "parents/MoreAppsManager.h"
 #include "platform/ui/PagedScroller.h"
 #include "progress/PreferenceKeys.h"
 
 namespace parents_test {
 namespace {
-
-using namespace engine;
-using menu_test::MenuRun;
-using menu_test::MenuRunOptions;
-using menu_test::Tap;
-using nlohmann::json;
 
 // The names of the pages in page order.
 std::vector<std::string> Order(MenuRun& run) {
@@ -29,13 +23,7 @@ std::vector<std::string> SceneOrder() {
     return names;
 }
 
-MenuRunOptions MoreApps(json preferences, json script = json::array()) {
-    MenuRunOptions o;
-    o.scene = "MoreApps";
-    o.preferences = std::move(preferences);
-    o.script = std::move(script);
-    return o;
-}
+MenuRunOptions MoreApps(json preferences, json script = json::array()) { return SidePage("MoreApps", std::move(script), std::move(preferences)); }
 
 TEST(MoreApps, BannersKeepTheScenesOrderUntilTheShuffleIsOn) {
     MenuRun run(MoreApps(json::object()));
@@ -80,14 +68,9 @@ TEST(MoreApps, ABannerOpensItsGamesStorePage) {
 }
 
 TEST(MoreApps, TheBackKeyAndTheBackButtonReturnToTheMenuThatOpenedIt) {
-    struct Case {
-        const char* back;
-        json preferences;
-        const char* to;
-    };
-    for (const Case& c : {Case{"key:Escape", {{prefs::LastScene, "MainMenu"}}, "MainMenu"}, Case{"ui:BackButton", json::object(), "ThemeSelect"},
-                          Case{"ui:BackButton", {{prefs::LastScene, "MoreApps"}}, "ThemeSelect"}}) {
-        SCOPED_TRACE(std::string(c.back) + " " + c.preferences.dump());
+    for (const BackCase& c : {BackCase{"key:Escape", {{prefs::LastScene, "MainMenu"}}, "MainMenu"}, BackCase{"ui:BackButton", json::object(), "ThemeSelect"},
+                              BackCase{"ui:BackButton", {{prefs::LastScene, "MoreApps"}}, "ThemeSelect"}}) {
+        SCOPED_TRACE(c.Trace());
         MenuRun run(MoreApps(c.preferences, json::array({Tap(0.3, c.back), Tap(0.3, c.back)})));
         ASSERT_TRUE(run.RunUntil(0.6));
         EXPECT_EQ(run.scene(), c.to);

@@ -2,21 +2,17 @@
 // answer, nothing at all after a wrong one, and a gate whose content is short of labels.
 #include <set>
 
-#include "../menus/MenuRun.h"
 #include "../menus/MenuWorld.h"
 #include "Gate.h"
+#include "SidePageRun.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Text.h"
 #include "progress/PreferenceKeys.h"
 
-namespace gate_test {
+namespace parents_test {
 namespace {
 
-using namespace engine;
-using menu_test::MenuRun;
-using menu_test::MenuRunOptions;
-using menu_test::Tap;
-using nlohmann::json;
+using namespace gate_test;
 
 // The game's gate on a canvas of its own, as every menu holds it.
 const json kGateCanvas = {{"name", "GateCanvas"},
@@ -207,4 +203,4 @@ TEST(GateRun, ASeedAsksTheSameQuestionAndOnlyTheRightAnswerOpensThePage) {
 }
 
 }  // namespace
-}  // namespace gate_test
+}  // namespace parents_test

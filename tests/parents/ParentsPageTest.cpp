@@ -1,8 +1,8 @@
 // The parents page as the game ships it: every link it opens (and only when its button is
 // pressed), the social app's own link when that app is installed, the iOS rate button's first
 // press, the privacy overlay and the way back, and the tabs.
-#include "../menus/MenuRun.h"
 #include "../menus/MenuWorld.h"
+#include "SidePageRun.h"
 #include "app/SceneCatalog.h"
 #include "parents/ParentsPageManager.h"
 #include "parents/ToggleGroupParentsPage.h"
@@ -14,25 +14,13 @@
 namespace parents_test {
 namespace {
 
-using namespace engine;
-using menu_test::MenuRun;
-using menu_test::MenuRunOptions;
-using menu_test::Tap;
-using nlohmann::json;
-
 const char* kMail = "mailto:hello@bonerally.example?subject=Hi!&body=";
 const char* kStore = "market://details?id=com.bonerally.game";
 const char* kStoreIOS = "itms-apps://itunes.apple.com/app/id6450000001";
 const char* kOtherApps = "market://search?q=pub:Bone%20Rally%20Studio";
 const char* kSocialWeb = "https://www.friendbook.example/BoneRallyStudio";
 
-MenuRunOptions Page(json script, json preferences = json::object()) {
-    MenuRunOptions o;
-    o.scene = "ParentsPage";
-    o.script = std::move(script);
-    o.preferences = std::move(preferences);
-    return o;
-}
+MenuRunOptions Page(json script, json preferences = json::object()) { return SidePage("ParentsPage", std::move(script), std::move(preferences)); }
 
 ParentsPageManager& Manager(MenuRun& run) { return *run.world().FindObjectOfType<ParentsPageManager>(); }
 
@@ -86,14 +74,9 @@ TEST(ParentsPage, TheIOSRateButtonOpensTheStoreFromItsSecondPress) {
 // Back with the privacy overlay open closes it only; the next back leaves for the menu that opened
 // the page, or the world picker when none is stored.
 TEST(ParentsPage, BackClosesThePrivacyOverlayFirstThenReturns) {
-    struct Case {
-        const char* back;
-        json preferences;
-        const char* to;
-    };
-    for (const Case& c : {Case{"key:Escape", {{prefs::LastScene, "CarSelect"}}, "CarSelect"}, Case{"key:Escape", json::object(), "ThemeSelect"},
-                          Case{"ui:BackButton", {{prefs::LastScene, "MainMenu"}}, "MainMenu"}}) {
-        SCOPED_TRACE(std::string(c.back) + " " + c.preferences.dump());
+    for (const BackCase& c : {BackCase{"key:Escape", {{prefs::LastScene, "CarSelect"}}, "CarSelect"}, BackCase{"key:Escape", json::object(), "ThemeSelect"},
+                              BackCase{"ui:BackButton", {{prefs::LastScene, "MainMenu"}}, "MainMenu"}}) {
+        SCOPED_TRACE(c.Trace());
         MenuRun run(Page(json::array({Tap(0.3, "ui:OpenPrivacyPolicy"), Tap(0.8, "key:Escape"), Tap(1.2, c.back)}), c.preferences));
         ASSERT_TRUE(run.RunUntil(0.6));
         ASSERT_NE(run.world().Find("PrivacyPolicy"), nullptr);
