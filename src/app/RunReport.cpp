@@ -1,16 +1,19 @@
 #include "app/RunReport.h"
 
+#include "level/LevelReport.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/UsageEvents.h"
+#include "platform/ui/Text.h"
 
 using namespace engine;
 
 nlohmann::json BuildRunReport(World& world) {
     nlohmann::json report;
     report["scene"] = world.scenes().activeSceneName();
+    report["scenes"] = world.scenes().history();
     report["frames"] = Time::frameCount();
     report["time"] = Time::time();
     if (GameObject* player = world.FindWithTag("Player")) {
@@ -26,6 +29,11 @@ nlohmann::json BuildRunReport(World& world) {
     } else {
         report["player"] = nullptr;
     }
+    report["level"] = LevelReport(world);
+    nlohmann::json texts = nlohmann::json::object();
+    for (Text* label : world.FindObjectsOfType<Text>())
+        if (label->enabled()) texts[label->gameObject().name()] = label->text;
+    report["texts"] = texts;
     nlohmann::json prefs = nlohmann::json::object();
     for (const auto& [key, value] : PlayerPrefs::Entries())
         std::visit([&, &key = key](const auto& v) { prefs[key] = v; }, value);
