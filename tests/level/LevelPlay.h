@@ -173,6 +173,12 @@ public:
                static_cast<float>(audio_.SampleRate());
     }
     bool HeardSince(int hz, int fromFrame) const { return Heard(hz, fromFrame) > 0.002f; }
+    // The first frame from `fromFrame` on in which `hz` sounded; -1 if none did.
+    int FirstHeard(int hz, int fromFrame) const {
+        for (size_t f = static_cast<size_t>(std::max(0, fromFrame)); f < heard_.size(); ++f)
+            if (ToneLevel(heard_[f], audio_.SampleRate(), static_cast<float>(hz)) > 0.02f) return static_cast<int>(f) + 1;
+        return -1;
+    }
 
     // The first finger, held down, moved and lifted; taps on UI objects by name; the back key.
     void Press(Vector2 at) { backend_.Next([at](InputState& s) { s.FingerDown(1, at); }); }
@@ -215,7 +221,10 @@ public:
     BoneManager& Bones() { return *world.FindObjectOfType<BoneManager>(); }
     PauseButton& Pause() { return *world.FindObjectOfType<PauseButton>(); }
     GameObject& Truck() { return *world.FindWithTag("Player"); }
-    std::string State() { return LevelReport(world).value("state", "none"); }
+    std::string State() {
+        json report = LevelReport(world);
+        return report.is_null() ? "none" : report["state"].get<std::string>();
+    }
     std::string TextOf(const std::string& name) {
         GameObject* o = world.Find(name);
         return o && o->GetComponent<Text>() ? o->GetComponent<Text>()->text : "(no label " + name + ")";
