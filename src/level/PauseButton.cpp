@@ -95,19 +95,18 @@ void PauseButton::Pause() {
     ButtonSound();
 }
 
-void PauseButton::PausePanelMenu() {
-    UsageEvents::Report(usage::PausePanelButtonClicked, "menu_button");
+void PauseButton::Leave(const char* event, const char* value, const std::string& sceneName, bool releaseUnused) {
+    UsageEvents::Report(event, value);
     Time::SetTimeScale(1);
     ButtonSound();
-    Resources::UnloadUnusedAssets();
-    ChangeScene("LevelSelect");
+    if (releaseUnused) Resources::UnloadUnusedAssets();
+    ChangeScene(sceneName);
 }
 
+void PauseButton::PausePanelMenu() { Leave(usage::PausePanelButtonClicked, "menu_button", "LevelSelect", true); }
+
 void PauseButton::PausePanelReplay() {
-    UsageEvents::Report(usage::PausePanelButtonClicked, "replay_button");
-    Time::SetTimeScale(1);
-    ButtonSound();
-    ChangeScene(world().scenes().activeSceneName());
+    Leave(usage::PausePanelButtonClicked, "replay_button", world().scenes().activeSceneName());
 }
 
 void PauseButton::PausePanelContinue() {
@@ -116,25 +115,14 @@ void PauseButton::PausePanelContinue() {
     TogglePanelOverlay();
 }
 
-void PauseButton::CompletedPanelMenu() {
-    UsageEvents::Report(usage::CompletedPanelButtonClicked, "menu_button");
-    Time::SetTimeScale(1);
-    ButtonSound();
-    ChangeScene("LevelSelect");
-}
+void PauseButton::CompletedPanelMenu() { Leave(usage::CompletedPanelButtonClicked, "menu_button", "LevelSelect"); }
 
 void PauseButton::CompletedPanelReplay() {
-    UsageEvents::Report(usage::CompletedPanelButtonClicked, "replay_button");
-    Time::SetTimeScale(1);
-    ButtonSound();
-    ChangeScene(world().scenes().activeSceneName());
+    Leave(usage::CompletedPanelButtonClicked, "replay_button", world().scenes().activeSceneName());
 }
 
 void PauseButton::CompletedPanelNext() {
-    UsageEvents::Report(usage::CompletedPanelButtonClicked, "next_button");
-    Time::SetTimeScale(1);
-    ButtonSound();
-    ChangeScene(level_scene::NextLevel(world().scenes().activeSceneName()));
+    Leave(usage::CompletedPanelButtonClicked, "next_button", level_scene::NextLevel(world().scenes().activeSceneName()));
 }
 
 void PauseButton::KidCarExit() {

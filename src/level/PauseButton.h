@@ -42,6 +42,8 @@ private:
     void CompletedPanelReplay();
     void CompletedPanelNext();
     void KidCarExit();
+    // The panels' ways out: the report, the time scale back at 1, the click, and the scene.
+    void Leave(const char* event, const char* value, const std::string& sceneName, bool releaseUnused = false);
     void ChangeScene(const std::string& sceneName);
 
     engine::Ref<GameplayManager> gameManager;

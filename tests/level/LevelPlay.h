@@ -25,9 +25,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
-#include "platform/input/InputBackend.h"
 #include "platform/input/InputState.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/QueuedInput.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/services/Application.h"
 #include "platform/services/UsageEvents.h"
@@ -79,20 +79,6 @@ inline float ToneLevel(const std::vector<float>& mono, int rate, float hz) {
     const double power = s1 * s1 + s2 * s2 - c * s1 * s2;
     return static_cast<float>(2 * std::sqrt(std::max(0.0, power)) / static_cast<double>(mono.size()));
 }
-
-// A queued back end: what the test asks for is delivered at the start of the next frame.
-class HandInput : public InputBackend {
-public:
-    void Next(std::function<void(InputState&)> change) { queued_.push_back(std::move(change)); }
-    void Poll(InputState& state) override {
-        auto queued = std::move(queued_);
-        queued_.clear();
-        for (auto& f : queued) f(state);
-    }
-
-private:
-    std::vector<std::function<void(InputState&)>> queued_;
-};
 
 // A flat stretch of farm with the finish 15 m from the start; `more` adds to it or changes it.
 inline json ShortLevel(const json& more = json::object()) {
@@ -263,7 +249,7 @@ public:
     World world;
 
 private:
-    HandInput backend_;
+    engine::testing::QueuedInput backend_;  // what the test asks for comes at the start of the next frame
     InputSystem input_{backend_};
     EventSystem ui_;
     PhysicsWorld physics_{world};
