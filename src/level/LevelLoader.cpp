@@ -18,7 +18,7 @@ namespace {
 // and must clear the ground by the largest bone's half height; props stand on their feet.
 constexpr PlacementKind kPlacements[] = {
     // list     group    in template  type field  template prefix  clearance     half width
-    {"bones", "Bones", true, "kind", "Bones/Bone", 0.45f, 0.8f},
+    {"bones", "Bones", true, "kind", "Bones/Bone", 0.55f, 1.0f},
     {"props", "Props", false, "type", "Props/", 0.0f, 0.0f},
     {"zones", "Zones", false, nullptr, "", std::nullopt, 0.0f},
 };
