@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <fstream>
@@ -234,16 +235,18 @@ bool Game::Frame(float dt) {
 }
 
 std::string Game::error() const { return parts_->script ? parts_->script->error() : std::string{}; }
+double Game::scriptLength() const { return parts_->script ? parts_->script->lastStepAt() : 0; }
 
 namespace {
-// Headless: fixed frames, as many as asked (10 s by default). In a window: real time until the
-// window closes or the run's bound is reached.
+// Headless: fixed frames, as many as asked (by default 10 s, or a second past the input script's
+// last step when that is later, so a script plays out). In a window: real time until the window
+// closes or the run's bound is reached.
 void Play(Game& game, const Options& options) {
     float dt = Game::FixedFrameTime();
     std::optional<long> limit;
     if (options.frames) limit = *options.frames;
     else if (options.seconds) limit = static_cast<long>(std::llround(*options.seconds / dt));
-    else if (options.headless) limit = static_cast<long>(std::llround(10.0 / dt));
+    else if (options.headless) limit = static_cast<long>(std::llround(std::max(10.0, game.scriptLength() + 1) / dt));
     uint64_t last = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     for (long frame = 0; !limit || frame < *limit; ++frame) {

@@ -38,10 +38,10 @@ json LastLine(const std::string& out) {
 
 TEST(LevelRun, Usa1FromAnEmptyDataFolderToTheCompletedPanelCountsStoresAndRecordsTheRun) {
     TempDir dir;
-    std::ofstream(dir.path / "input.json") << GasAndJumps(60).dump();
+    std::ofstream(dir.path / "input.json") << GasAndJumps(90).dump();  // the run lasts until the script ends
     const auto data = dir.path / "data";
     int status = 0;
-    const std::string out = Output(Program() + " --headless --scene Usa1 --seconds 100 --seed 3 --report --input " +
+    const std::string out = Output(Program() + " --headless --scene Usa1 --seed 3 --report --input " +
                                     (dir.path / "input.json").string() + " --data-dir " + data.string() + " 2>/dev/null",
                                 status);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
