@@ -4,6 +4,7 @@
 
 #include "LevelPlay.h"
 #include "platform/anim/Animator.h"
+#include "level/UICoinText.h"
 #include "platform/ui/Image.h"
 
 namespace level_test {
@@ -96,6 +97,23 @@ TEST(BonesTest, APauseHoldsIconsInFlightUntilTheGameGoesOn) {
     EXPECT_EQ(level.Bones().coinsCollected, 0);
     level.Tap("ButtonContinue");
     EXPECT_TRUE(level.Until([&] { return level.Bones().coinsCollected == 2; }, 0.6));
+}
+
+}  // namespace
+}  // namespace level_test
+
+namespace level_test {
+namespace {
+
+TEST(UICoinTextTest, ShowsTheStoredTotalWhenMadeAndWhenAskedAgain) {
+    LevelWorld level;
+    PlayerPrefs::SetInt("CoinCount", 12);
+    level.Build(R"({"objects": [{"name": "Coins", "components": [{"type": "RectTransform"}, {"type": "Text"}, {"type": "UICoinText"}]}]})");
+    Text* label = level.world.Find("Coins")->GetComponent<Text>();
+    EXPECT_EQ(label->text, "12");
+    PlayerPrefs::SetInt("CoinCount", 20);
+    level.world.FindObjectOfType<UICoinText>()->UpdateCoinCount();
+    EXPECT_EQ(label->text, "20");
 }
 
 }  // namespace
