@@ -5,12 +5,27 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
+#include "app/CommandLine.h"
 #include "app/Game.h"
 #include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
 
 namespace bench {
+
+// A headless game of `scene` that draws with GL at 1280x720 on the offscreen driver.
+inline Options DrawnScene(const std::string& scene) {
+    Options o;
+    o.headless = true;
+    o.scene = scene;
+    o.width = 1280;
+    o.height = 720;
+    o.screenshot = "asks-for-pictures.png";  // headless runs draw with GL only when a picture is wanted
+    o.dataDir = (std::filesystem::temp_directory_path() / "bonerally-bench").string();
+    o.seed = 1;
+    return o;
+}
 
 // One frame of fixed length, drawn, and waited for: reading a pixel finishes the drawing.
 inline void DrawnFrame(Game& game) {
