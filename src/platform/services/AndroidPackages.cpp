@@ -23,6 +23,9 @@ bool Failed(JNIEnv* env) {
 
 // Local references are released at once: the loop may walk hundreds of packages.
 struct LocalRef {
+    LocalRef(JNIEnv* e, jobject o) : env(e), object(o) {}
+    LocalRef(const LocalRef&) = delete;
+    LocalRef& operator=(const LocalRef&) = delete;
     JNIEnv* env;
     jobject object;
     ~LocalRef() {
