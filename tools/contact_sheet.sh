@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes one PNG with a picture of the start and of the middle of every level, each world a row:
-#   tools/contact_sheet.sh sheet.png [--levels Desert1,Desert2]
+#   tools/contact_sheet.sh sheet.png [--levels Desert1,Desert2] [--pictures FOLDER]
+# (--pictures keeps every picture at full size there too)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh

@@ -77,5 +77,53 @@ TEST(EveryLevel, EveryVehicleFinishesItDrivenAsAChildDrives) {
     std::cout << jobs.size() << " runs; the longest: " << longestRun << ", " << longest << " s of game time\n";
 }
 
+// Tracks no child can finish, each in a content folder of its own beside the game's: the plain
+// child's run stops, saying where the truck was held up.
+struct BadTrack {
+    const char* name;
+    const char* terrain;
+    float stuckFrom, stuckTo;  // where the truck's chassis ends up
+};
+void PrintTo(const BadTrack& t, std::ostream* os) { *os << t.name; }
+
+class BadTracks : public ::testing::TestWithParam<BadTrack> {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        const fs::path content = BONERALLY_CONTENT_DIR, root = dir / "content";
+        fs::create_directories(root / "levels");
+        for (const auto& entry : fs::directory_iterator(content))
+            if (entry.path().filename() != "levels" && entry.path().filename() != "settings.json")
+                fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+        const BadTrack& track = GetParam();
+        std::ofstream(root / "settings.json") << json{{"scenes", {track.name}}}.dump();
+        std::ofstream(root / "levels" / (std::string(track.name) + ".json"))
+            << R"({"theme": "Usa", "start": [0, 2.2], "terrain": )" << track.terrain << "}";
+        setenv("BONERALLY_CONTENT", root.c_str(), 1);
+    }
+    void TearDown() override { unsetenv("BONERALLY_CONTENT"); }
+    TempDir dir{"badtrack"};
+};
+
+TEST_P(BadTracks, HoldUpTheChildAndSayWhere) {
+    for (const Vehicle vehicle : {Vehicle{true, 1}, Vehicle{false, 4}}) {
+        SCOPED_TRACE(vehicle.Name());
+        ChildRunOutcome o = DriveAsChild(GetParam().name, vehicle, dir / "data");
+        EXPECT_FALSE(o.finished);
+        EXPECT_GE(o.x, GetParam().stuckFrom);
+        EXPECT_LE(o.x, GetParam().stuckTo);
+        EXPECT_NE(o.why.find("stuck at x = "), std::string::npos) << o.why;
+        EXPECT_GT(o.jumps, 0) << "the child tried jumping out";
+    }
+}
+
+// The ground is flat to x = 20 and each trouble begins there; the goal lies 40 m before the end.
+INSTANTIATE_TEST_SUITE_P(Tracks, BadTracks,
+                         ::testing::Values(BadTrack{"Wall", R"([{"flat": 40}, {"slope": 1, "rise": 6}, {"flat": 120}])", 15, 20},
+                                           BadTrack{"TooSteep", R"([{"flat": 40}, {"slope": 10, "rise": 12}, {"flat": 120}])", 15, 30},
+                                           BadTrack{"FoldsBack", R"([{"flat": 40}, {"slope": -8, "rise": 3}, {"flat": 120}])", 5, 20},
+                                           BadTrack{"Pit", R"([{"flat": 40}, {"drop": 8}, {"flat": 6}, {"slope": 0.5, "rise": 8}, {"flat": 120}])", 18, 27}),
+                         [](const ::testing::TestParamInfo<BadTrack>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace play_test

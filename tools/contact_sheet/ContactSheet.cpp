@@ -3,7 +3,9 @@
 // picture is drawn at 1280x720 and scaled down. The plain child (ChildPlayer) drives the truck,
 // so the pictures show what a child sees; drawing is left out on the way to the middle.
 //
-//   contact_sheet OUTPUT.png [--levels Desert1,Desert2,...]
+//   contact_sheet OUTPUT.png [--levels Desert1,Desert2,...] [--pictures FOLDER]
+//
+// --pictures also keeps each picture at full size in FOLDER (Desert1-start.png, Desert1-middle.png).
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -74,7 +76,7 @@ void PlayUntil(Game& game, const std::function<bool()>& done, double most) {
     for (int i = 0; i < kSettleFrames; ++i) game.Frame(Game::FixedFrameTime());
 }
 
-Shot TakeShots(const LevelScene& level, const std::filesystem::path& data) {
+Shot TakeShots(const LevelScene& level, const std::filesystem::path& data, const std::filesystem::path& pictures) {
     Options o;
     o.headless = true;
     o.scene = level.name;
@@ -102,8 +104,10 @@ Shot TakeShots(const LevelScene& level, const std::filesystem::path& data) {
     Shot shot;
     PlayUntil(game, [] { return Time::time() >= kStartSeconds; }, kStartSeconds);
     shot.start = Shrunk(game.renderer());
+    if (!pictures.empty()) game.Screenshot(pictures / (level.name + "-start.png"));
     PlayUntil(game, [&] { return truckX() >= middle; }, kMostSeconds);
     shot.middle = Shrunk(game.renderer());
+    if (!pictures.empty()) game.Screenshot(pictures / (level.name + "-middle.png"));
     if (truckX() < middle) {
         char note[120];
         std::snprintf(note, sizeof note, "the truck stopped at x = %.1f before the middle (%.1f)", truckX(), middle);
@@ -122,14 +126,24 @@ void Paste(Picture& sheet, const Picture& p, int left, int top) {
 
 int main(int argc, char** argv) {
     if (argc < 2 || argv[1][0] == '-') {
-        std::cerr << "usage: contact_sheet OUTPUT.png [--levels NAME,NAME,...]\n";
+        std::cerr << "usage: contact_sheet OUTPUT.png [--levels NAME,NAME,...] [--pictures FOLDER]\n";
         return 2;
     }
     const std::filesystem::path output = argv[1];
     std::vector<std::string> only;
-    if (argc == 4 && std::string(argv[2]) == "--levels") {
-        std::stringstream list(argv[3]);
-        for (std::string name; std::getline(list, name, ',');) only.push_back(name);
+    std::filesystem::path pictures;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--levels") {
+            std::stringstream list(argv[i + 1]);
+            for (std::string name; std::getline(list, name, ',');) only.push_back(name);
+        } else if (option == "--pictures") {
+            pictures = argv[i + 1];
+            std::filesystem::create_directories(pictures);
+        } else {
+            std::cerr << "contact_sheet: unknown option " << option << "\n";
+            return 2;
+        }
     }
 
     Log::SetEcho(false);
@@ -158,7 +172,7 @@ int main(int argc, char** argv) {
         std::cout << level.name << std::flush;
         Shot shot;
         try {
-            shot = TakeShots(level, data / level.name);
+            shot = TakeShots(level, data / level.name, pictures);
         } catch (const std::exception& e) {
             std::cout << ": " << e.what() << "\n";
             ++problems;
