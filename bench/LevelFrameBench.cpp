@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "OffscreenBenchmarks.h"
 #include "app/Game.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -15,17 +16,7 @@
 namespace {
 const auto kProcessStart = std::chrono::steady_clock::now();
 
-Options LevelOptions() {
-    Options o;
-    o.headless = true;
-    o.scene = "Usa1";
-    o.width = 1280;
-    o.height = 720;
-    o.screenshot = "asks-for-pictures.png";  // headless runs draw with GL only when a picture is wanted
-    o.dataDir = (std::filesystem::temp_directory_path() / "bonerally-bench").string();
-    o.seed = 1;
-    return o;
-}
+Options LevelOptions() { return DrawnRunOptions("Usa1", "bonerally-bench"); }
 
 void SetPasses(Game& game, bool on) {
     for (auto* pass : game.world().FindObjectsOfType<engine::ScreenPass>()) pass->SetEnabled(on);
@@ -65,17 +56,4 @@ BENCHMARK(BM_ProcessStartToFirstDrawnFrame)->Iterations(1)->Unit(benchmark::kMil
 BENCHMARK(BM_Usa1FrameNoPasses)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Usa1FrameFivePasses)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (!std::getenv("XDG_RUNTIME_DIR")) {
-        auto dir = std::filesystem::temp_directory_path() / "bonerally-bench-xdg";
-        std::filesystem::create_directories(dir);
-        setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);
-    }
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    engine::Log::SetEcho(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunOffscreenBenchmarks(argc, argv); }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "OffscreenBenchmarks.h"
 #include "app/Game.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -16,17 +17,7 @@
 
 namespace {
 
-Options SandboxOptions() {
-    Options o;
-    o.headless = true;
-    o.scene = "ScrollerSandbox";
-    o.width = 1280;
-    o.height = 720;
-    o.screenshot = "asks-for-pictures.png";  // headless runs draw with GL only when a picture is wanted
-    o.dataDir = (std::filesystem::temp_directory_path() / "bonerally-bench-scroller").string();
-    o.seed = 1;
-    return o;
-}
+Options SandboxOptions() { return DrawnRunOptions("ScrollerSandbox", "bonerally-bench-scroller"); }
 
 // Drawn, and waited for: reading a pixel finishes the drawing.
 void DrawnFrame(Game& game) {
@@ -91,17 +82,4 @@ BENCHMARK(BM_PageChangeFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageChangeCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragFrame)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (!std::getenv("XDG_RUNTIME_DIR")) {
-        auto dir = std::filesystem::temp_directory_path() / "bonerally-bench-xdg";
-        std::filesystem::create_directories(dir);
-        setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);
-    }
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    engine::Log::SetEcho(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunOffscreenBenchmarks(argc, argv); }

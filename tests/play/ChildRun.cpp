@@ -48,6 +48,10 @@ ChildRunOutcome DriveAsChild(const std::string& scene, Vehicle vehicle, const st
         out.why = "the level has no ground or no truck";
         return out;
     }
+    if (!world.Find(vehicle.Name())) {
+        out.why = "the level made another vehicle than " + vehicle.Name();
+        return out;
+    }
     const std::vector<Vector2>& line = ground->GetComponent<EdgeCollider2D>()->points();
     float lowest = line.front().y;
     for (Vector2 p : line) lowest = std::min(lowest, p.y);
