@@ -1,12 +1,11 @@
 // A drawn frame of the first level at 1280x720, with all five weather passes on beside none, and
 // the time from the start of the process to the first drawn frame. Runs on the offscreen GL driver.
-#include <benchmark/benchmark.h>
+#include "OffscreenBench.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
-#include "OffscreenBenchmarks.h"
 #include "app/Game.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -16,7 +15,7 @@
 namespace {
 const auto kProcessStart = std::chrono::steady_clock::now();
 
-Options LevelOptions() { return DrawnRunOptions("Usa1", "bonerally-bench"); }
+Options LevelOptions() { return bench::DrawnRun("Usa1", "bonerally-bench"); }
 
 void SetPasses(Game& game, bool on) {
     for (auto* pass : game.world().FindObjectsOfType<engine::ScreenPass>()) pass->SetEnabled(on);
@@ -56,4 +55,4 @@ BENCHMARK(BM_ProcessStartToFirstDrawnFrame)->Iterations(1)->Unit(benchmark::kMil
 BENCHMARK(BM_Usa1FrameNoPasses)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Usa1FrameFivePasses)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) { return RunOffscreenBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return bench::RunOffscreen(argc, argv); }

@@ -1,13 +1,12 @@
 // How long the longest level of the build takes to load: from the request to change scene to its
 // first drawn frame, at 1280x720 on the offscreen GL driver; played again, after a level of another
-// world (its world's pictures are read), and as the process's first level (its shaders are made).
-#include <benchmark/benchmark.h>
+// world (its world's pictures are read), and as the first level of the process (its shaders are made).
+#include "OffscreenBench.h"
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
 
-#include "OffscreenBenchmarks.h"
 #include "app/Game.h"
 #include "app/SceneCatalog.h"
 #include "level/TerrainProfile.h"
@@ -37,9 +36,8 @@ std::string LongestLevel() {
 double LoadMilliseconds(Game& game, const std::string& level) {
     const auto start = std::chrono::steady_clock::now();
     game.world().scenes().LoadScene(level);
-    game.Frame(Game::FixedFrameTime());
-    game.Frame(Game::FixedFrameTime());
-    benchmark::DoNotOptimize(game.renderer().ReadPixel(0, 0));
+    bench::DrawnFrame(game);  // the frame that asked; the load at its end
+    bench::DrawnFrame(game);  // the level's first
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -51,8 +49,8 @@ void Load(benchmark::State& state, const std::string& from, bool again) {
     for (auto _ : state) {
         if (!game || !again) {
             game.reset();
-            game = std::make_unique<Game>(DrawnRunOptions(from, "bonerally-bench"));
-            game->Frame(Game::FixedFrameTime());
+            game = std::make_unique<Game>(bench::DrawnRun(from, "bonerally-bench"));
+            bench::DrawnFrame(*game);
             if (again) LoadMilliseconds(*game, level);
         }
         state.SetIterationTime(LoadMilliseconds(*game, level) / 1000);
@@ -64,8 +62,8 @@ void Load(benchmark::State& state, const std::string& from, bool again) {
 void BM_LongestLevelLoadAgain(benchmark::State& state) { Load(state, "Usa1", true); }
 // After a level of another world: the world's pictures are read and sent to the GPU.
 void BM_LongestLevelLoadAfterAnotherWorld(benchmark::State& state) { Load(state, "Usa1", false); }
-// The first level of the process, after a scene with no level in it: the level's shaders too.
-void BM_LongestLevelLoadFirstOfTheProcess(benchmark::State& state) { Load(state, "Sandbox", false); }
+// The first level of the process, from the level grid: the shaders of a level are made too.
+void BM_LongestLevelLoadFirstOfTheProcess(benchmark::State& state) { Load(state, "LevelSelect", false); }
 
 }  // namespace
 
@@ -73,4 +71,4 @@ BENCHMARK(BM_LongestLevelLoadAgain)->UseManualTime()->Unit(benchmark::kMilliseco
 BENCHMARK(BM_LongestLevelLoadAfterAnotherWorld)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongestLevelLoadFirstOfTheProcess)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) { return RunOffscreenBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return bench::RunOffscreen(argc, argv); }

@@ -3,12 +3,11 @@
 // finger dragging the pages; and the page change alone. Each should be far under the 16.7 ms of a
 // frame at 60 fps.
 // Runs on the offscreen GL driver.
-#include <benchmark/benchmark.h>
+#include "OffscreenBench.h"
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "OffscreenBenchmarks.h"
 #include "app/Game.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -17,13 +16,9 @@
 
 namespace {
 
-Options SandboxOptions() { return DrawnRunOptions("ScrollerSandbox", "bonerally-bench-scroller"); }
+Options SandboxOptions() { return bench::DrawnRun("ScrollerSandbox", "bonerally-bench-scroller"); }
 
-// Drawn, and waited for: reading a pixel finishes the drawing.
-void DrawnFrame(Game& game) {
-    game.Frame(Game::FixedFrameTime());
-    benchmark::DoNotOptimize(game.renderer().ReadPixel(0, 0));
-}
+using bench::DrawnFrame;
 
 engine::PagedScroller& ReadyScroller(Game& game) {
     for (int i = 0; i < 30; ++i) DrawnFrame(game);  // fonts, pictures and sounds loaded
@@ -82,4 +77,4 @@ BENCHMARK(BM_PageChangeFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageChangeCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragFrame)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) { return RunOffscreenBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return bench::RunOffscreen(argc, argv); }

@@ -1,10 +1,8 @@
 #include "app/Game.h"
 
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 
 #include "app/GameComponents.h"
 #include "app/NewGame.h"
@@ -27,13 +25,7 @@ engine::PlatformSettings PlatformFor(const Options& options) {
     s.drawHeadless = !options.screenshot.empty();
     s.width = options.width;
     s.height = options.height;
-    if (!options.inputScript.empty()) {
-        std::ifstream in(options.inputScript);
-        if (!in) throw std::invalid_argument("cannot read the input script " + options.inputScript);
-        std::stringstream text;
-        text << in.rdbuf();
-        s.inputScript = text.str();
-    }
+    if (!options.inputScript.empty()) s.inputScript = engine::ReadInputScriptText(options.inputScript);
     return s;
 }
 

@@ -4,6 +4,7 @@
 #include "audio/AudioComponents.h"
 #include "driving/DrivingComponents.h"
 #include "level/LevelComponents.h"
+#include "menus/MenuComponents.h"
 #include "platform/runtime/EngineComponents.h"
 #include "zones/ZoneComponents.h"
 #include "zones/effects/EffectComponents.h"
@@ -18,6 +19,7 @@ void RegisterGameComponents() {
     RegisterLevelComponents();
     RegisterEffectComponents();
     RegisterZoneComponents();
+    RegisterMenuComponents();
     TriggerCounter::Register();
     VehicleSpawner::Register();
 }

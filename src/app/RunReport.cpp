@@ -3,6 +3,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/services/Application.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/UsageEvents.h"
 #include "zones/ZoneReport.h"
@@ -12,6 +13,7 @@ using namespace engine;
 nlohmann::json BuildRunReport(World& world) {
     nlohmann::json report;
     report["scene"] = world.scenes().activeSceneName();
+    report["scenes"] = world.scenes().history();
     report["frames"] = Time::frameCount();
     report["time"] = Time::time();
     if (GameObject* player = world.FindWithTag("Player")) {
@@ -37,5 +39,6 @@ nlohmann::json BuildRunReport(World& world) {
     nlohmann::json events = nlohmann::json::array();
     for (const auto& [name, value] : UsageEvents::reported()) events.push_back({name, value});
     report["events"] = events;
+    report["links"] = Application::openedLinks();
     return report;
 }

@@ -43,10 +43,11 @@ World::World() : previous_(gCurrent) {
 World::~World() {
     routines_.Clear();
     tweens_.Clear();
-    std::vector<GameObject*> roots;
+    std::vector<std::shared_ptr<GameObject>> roots;
     for (auto& o : objects_)
-        if (!o->transform().parent()) roots.push_back(o.get());
-    for (GameObject* r : roots) DestroyNow(*r);
+        if (!o->transform().parent()) roots.push_back(o);
+    for (auto& r : roots)
+        if (!r->removed_) DestroyTreeLeavingItListed(*r);
     objects_.clear();
     components_.clear();
     gCurrent = previous_;
@@ -236,6 +237,11 @@ void World::DestroyComponentNow(Component& c) {
 }
 
 void World::DestroyNow(GameObject& root) {
+    DestroyTreeLeavingItListed(root);
+    SweepRemoved();
+}
+
+void World::DestroyTreeLeavingItListed(GameObject& root) {
     auto keepRoot = root.shared_from_this();
     std::vector<std::shared_ptr<GameObject>> doomed;
     ForSubtree(root, false, [&](GameObject& o) {
@@ -259,6 +265,9 @@ void World::DestroyNow(GameObject& root) {
             if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
     root.transform().DetachFromParent();
     for (auto& o : doomed) o->transform().children_.clear();
+}
+
+void World::SweepRemoved() {
     std::erase_if(components_, [](const auto& c) { return c->owner_->removed_; });
     std::erase_if(objects_, [](const auto& o) { return o->removed_; });
 }
@@ -282,8 +291,10 @@ void World::UnloadSceneObjects() {
     std::vector<std::shared_ptr<GameObject>> roots;
     for (auto& o : objects_)
         if (!o->transform().parent() && !o->keepOnLoad_) roots.push_back(o);
+    // One sweep of the world's lists for the whole scene, so unloading stays linear in its objects.
     for (auto& r : roots)
-        if (!r->removed_) DestroyNow(*r);
+        if (!r->removed_) DestroyTreeLeavingItListed(*r);
+    SweepRemoved();
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {

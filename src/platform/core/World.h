@@ -95,6 +95,10 @@ private:
     void ForEachLive(Fn&& fn);
     void FlushDestroys();
     void DestroyNow(GameObject& object);
+    // Takes a tree out of the world, running its hooks; it stays in objects_ and components_
+    // (marked removed) until SweepRemoved.
+    void DestroyTreeLeavingItListed(GameObject& root);
+    void SweepRemoved();
     void DestroyComponentNow(Component& c);
     void UnloadSceneObjects();
 

@@ -61,6 +61,7 @@ struct Platform::Parts {
     std::unique_ptr<Window> window;
     std::unique_ptr<NullDevice> nullDevice;
     JsonLinesUsageSink usageSink;
+    RecordingLinkOpener headlessLinks;  // a run without a window opens no browser: it only records
     AudioDevice audio;
     std::unique_ptr<InputBackend> inputBackend;
     SdlInput* sdlInput = nullptr;  // the window's devices, when they are the input
@@ -97,6 +98,7 @@ Platform::Platform(const PlatformSettings& settings) {
     ResetServices(folder);
     parts_ = std::make_unique<Parts>(settings, folder);
     UsageEvents::SetSink(&parts_->usageSink);
+    if (settings.headless) Application::SetLinkOpener(&parts_->headlessLinks);
     if (parts_->sdlInput) parts_->sdlInput->onPause = [this](bool paused) { Pause(paused); };
 }
 

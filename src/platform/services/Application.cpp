@@ -11,6 +11,7 @@ struct AppState {
     int targetFrameRate = -1;
     std::filesystem::path dataPath = ".";
     LinkOpener* opener = nullptr;
+    std::vector<std::string> links;
 };
 AppState& State() {
     static AppState s;
@@ -43,8 +44,12 @@ std::filesystem::path Application::UserDataFolder(const std::string& organisatio
 }
 void Application::SetLinkOpener(LinkOpener* opener) { State().opener = opener; }
 
+const std::vector<std::string>& Application::openedLinks() { return State().links; }
+void Application::ForgetOpenedLinks() { State().links.clear(); }
+
 void Application::OpenURL(const std::string& url) {
     static SystemLinkOpener system;
+    State().links.push_back(url);
     (State().opener ? State().opener : &system)->Open(url);
 }
 

@@ -33,6 +33,9 @@ public:
 
     static void OpenURL(const std::string& url);
     static void SetLinkOpener(LinkOpener* opener);  // nullptr restores the system opener
+    // Every link asked for since the run began (or the list was forgotten), in order.
+    static const std::vector<std::string>& openedLinks();
+    static void ForgetOpenedLinks();
 
     static bool IsPackageInstalled(const std::string& packageName);
     static std::string platform();  // "Linux", "Android", "iOS", ...

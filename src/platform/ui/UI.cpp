@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "platform/core/World.h"
+#include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 
@@ -82,10 +84,29 @@ std::optional<Vector2> UI::ScreenCentreOf(const std::string& name) {
     return o->GetComponent<RectTransform>()->ScreenCentre();
 }
 
-// One pass over the components; the order does not matter, since a rect is computed from its
-// parents' settings, not from their transforms.
+namespace {
+int Depth(const Transform& t) {
+    int depth = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++depth;
+    return depth;
+}
+}  // namespace
+
+// Fitters first, parents before children (a fitter sizes from its parent's rect), then rows; then one pass
+// over the rects, in any order, since a rect is computed from its parents' settings, not from
+// their transforms.
 void UI::LayOut(World& world) {
+    std::vector<std::pair<int, AspectRatioFitter*>> fitters;
+    std::vector<HorizontalLayoutGroup*> rows;
     for (const auto& c : world.allComponents()) {  // syncing adds and removes nothing
+        if (c->destroyPending() || !c->isActiveAndEnabled()) continue;
+        if (auto* fitter = dynamic_cast<AspectRatioFitter*>(c.get())) fitters.emplace_back(Depth(fitter->transform()), fitter);
+        else if (auto* row = dynamic_cast<HorizontalLayoutGroup*>(c.get())) rows.push_back(row);
+    }
+    std::stable_sort(fitters.begin(), fitters.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [depth, fitter] : fitters) fitter->Apply();
+    for (HorizontalLayoutGroup* row : rows) row->Apply();
+    for (const auto& c : world.allComponents()) {
         if (c->destroyPending() || !c->gameObject().activeInHierarchy()) continue;
         if (auto* canvas = dynamic_cast<Canvas*>(c.get()))
             canvas->Sync();

@@ -1,8 +1,10 @@
 #include "platform/ui/UiComponents.h"
 
 #include "platform/content/Registry.h"
+#include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerTrigger.h"
 #include "platform/ui/RectTransform.h"
@@ -65,6 +67,13 @@ void RegisterUiComponents() {
         .Property("isOn", &Toggle::SetIsOnWithoutNotify)
         .Field("graphic", &Toggle::graphic)
         .Custom("onValueChanged", [](Toggle& t, const json& j, const LoadContext& ctx) { BindScene(t.onValueChanged, j, ctx); });
+    r.Add<AspectRatioFitter>("AspectRatioFitter")
+        .Enum("aspectMode", &AspectRatioFitter::aspectMode,
+              {{"None", AspectMode::None}, {"WidthControlsHeight", AspectMode::WidthControlsHeight},
+               {"HeightControlsWidth", AspectMode::HeightControlsWidth}, {"FitInParent", AspectMode::FitInParent},
+               {"EnvelopeParent", AspectMode::EnvelopeParent}})
+        .Field("aspectRatio", &AspectRatioFitter::aspectRatio);
+    r.Add<HorizontalLayoutGroup>("HorizontalLayoutGroup").Field("spacing", &HorizontalLayoutGroup::spacing);
     r.Add<PointerTrigger>("PointerTrigger")
         .Custom("onPointerDown", [](PointerTrigger& t, const json& j, const LoadContext& ctx) { BindScene(t.onPointerDown, j, ctx); })
         .Custom("onPointerUp", [](PointerTrigger& t, const json& j, const LoadContext& ctx) { BindScene(t.onPointerUp, j, ctx); })

@@ -5,16 +5,10 @@
 #include "UiWorld.h"
 
 using namespace engine;
+using engine::testing::ExpectRect;
 using engine::testing::UiWorld;
 
 namespace {
-
-void ExpectRect(const Rect& actual, const Rect& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
-    EXPECT_NEAR(actual.width, expected.width, 1e-3f);
-    EXPECT_NEAR(actual.height, expected.height, 1e-3f);
-}
 
 struct ScaleCase {
     int width, height;

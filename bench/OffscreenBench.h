@@ -1,18 +1,21 @@
 #pragma once
-// What the benchmarks that draw share: their runs, and their main (the offscreen GL driver, no
-// sound card, a quiet log).
+// What the benchmarks that draw share: the offscreen GL driver and silent sound set up before
+// anything opens, their runs, and a frame that is drawn and waited for.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "app/CommandLine.h"
+#include "app/Game.h"
 #include "platform/core/Log.h"
+#include "platform/render/Renderer.h"
+
+namespace bench {
 
 // A headless run of `scene` that draws at 1280x720 (headless runs draw with GL only when a
-// picture is wanted), its data in a temporary folder of that name.
-inline Options DrawnRunOptions(const std::string& scene, const std::string& dataFolder) {
+// picture is wanted), its data in the temporary folder of that name.
+inline Options DrawnRun(const std::string& scene, const std::string& dataFolder) {
     Options o;
     o.headless = true;
     o.scene = scene;
@@ -24,7 +27,14 @@ inline Options DrawnRunOptions(const std::string& scene, const std::string& data
     return o;
 }
 
-inline int RunOffscreenBenchmarks(int argc, char** argv) {
+// One frame of fixed length, drawn, and waited for: reading a pixel finishes the drawing.
+inline void DrawnFrame(Game& game) {
+    game.Frame(Game::FixedFrameTime());
+    benchmark::DoNotOptimize(game.renderer().ReadPixel(0, 0));
+}
+
+// The body of main().
+inline int RunOffscreen(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (!std::getenv("XDG_RUNTIME_DIR")) {
         auto dir = std::filesystem::temp_directory_path() / "bonerally-bench-xdg";
@@ -38,3 +48,5 @@ inline int RunOffscreenBenchmarks(int argc, char** argv) {
     benchmark::Shutdown();
     return 0;
 }
+
+}  // namespace bench
