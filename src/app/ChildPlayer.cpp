@@ -21,10 +21,13 @@ void ChildPlayer::Poll(InputState& state) {
         return;
     }
 
-    GameObject* truck = world_.FindWithTag("Player");
-    Rigidbody2D* body = truck ? truck->GetComponent<Rigidbody2D>() : nullptr;
-    if (!body) return;
-    if (body->velocity().magnitude() >= kStillSpeed) {
+    if (!truck_) {
+        GameObject* truck = world_.FindWithTag("Player");
+        Rigidbody2D* body = truck ? truck->GetComponent<Rigidbody2D>() : nullptr;
+        if (!body) return;
+        truck_ = body->ref<Rigidbody2D>();
+    }
+    if (truck_->velocity().magnitude() >= kStillSpeed) {
         stillSince_ = -1;
         return;
     }

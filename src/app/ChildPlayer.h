@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/Ref.h"
 #include "platform/input/InputBackend.h"
+#include "platform/physics/Rigidbody2D.h"
 
 namespace engine {
 class World;
@@ -26,6 +28,7 @@ public:
 
 private:
     engine::World& world_;
+    engine::Ref<engine::Rigidbody2D> truck_;  // the chassis, once found
     bool gasHeld_ = false;
     double stillSince_ = -1;  // game time the truck last started standing still; -1 while it moves
     int jumps_ = 0;

@@ -55,6 +55,7 @@ ChildRunOutcome DriveAsChild(const std::string& scene, Vehicle vehicle, const st
     const std::vector<Vector2>& line = ground->GetComponent<EdgeCollider2D>()->points();
     float lowest = line.front().y;
     for (Vector2 p : line) lowest = std::min(lowest, p.y);
+    const Ref<GameObject> chassis = truck->ref();
     const float start = truck->transform().position().x;
     out.goal = line.back().x - kGoalBeforeEnd;
     const double limit = kSpareSeconds + (out.goal - start) / kSlowestPace;
@@ -66,13 +67,12 @@ ChildRunOutcome DriveAsChild(const std::string& scene, Vehicle vehicle, const st
             out.why = "the game stopped: " + game.error();
             break;
         }
-        truck = world.FindWithTag("Player");
-        if (!truck) {
+        if (!chassis) {
             out.why = "the truck is gone";
             break;
         }
-        const Vector3 p = truck->transform().position();
-        float tilt = truck->transform().rotation();
+        const Vector3 p = chassis->transform().position();
+        float tilt = chassis->transform().rotation();
         if (tilt > 180) tilt -= 360;
         out.x = p.x;
         out.y = p.y;
