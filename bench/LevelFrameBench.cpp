@@ -3,8 +3,6 @@
 #include "OffscreenBench.h"
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 
 #include "app/Game.h"
 #include "platform/core/Log.h"
@@ -15,8 +13,6 @@
 namespace {
 const auto kProcessStart = std::chrono::steady_clock::now();
 
-Options LevelOptions() { return bench::DrawnRun("Usa1", "bonerally-bench"); }
-
 void SetPasses(Game& game, bool on) {
     for (auto* pass : game.world().FindObjectsOfType<engine::ScreenPass>()) pass->SetEnabled(on);
     // FindObjectsOfType skips disabled components, so reach the disabled ones through the camera.
@@ -25,7 +21,7 @@ void SetPasses(Game& game, bool on) {
 }
 
 void DrawnFrame(benchmark::State& state, bool passes) {
-    Game game(LevelOptions());
+    Game game(bench::DrawnScene("Usa1"));
     SetPasses(game, passes);
     for (int i = 0; i < 30; ++i) game.Frame(Game::FixedFrameTime());  // settle the truck and the caches
     for (auto _ : state) {
@@ -42,7 +38,7 @@ void BM_Usa1FrameFivePasses(benchmark::State& state) { DrawnFrame(state, true); 
 // Measured once: the first iteration is the process's first game.
 void BM_ProcessStartToFirstDrawnFrame(benchmark::State& state) {
     for (auto _ : state) {
-        Game game(LevelOptions());
+        Game game(bench::DrawnScene("Usa1"));
         game.Frame(Game::FixedFrameTime());
         benchmark::DoNotOptimize(game.renderer().ReadPixel(0, 0));
         auto elapsed = std::chrono::steady_clock::now() - kProcessStart;

@@ -49,7 +49,7 @@ void Load(benchmark::State& state, const std::string& from, bool again) {
     for (auto _ : state) {
         if (!game || !again) {
             game.reset();
-            game = std::make_unique<Game>(bench::DrawnRun(from, "bonerally-bench"));
+            game = std::make_unique<Game>(bench::DrawnScene(from));
             bench::DrawnFrame(*game);
             if (again) LoadMilliseconds(*game, level);
         }

@@ -1,28 +1,28 @@
 #pragma once
 // What the benchmarks that draw share: the offscreen GL driver and silent sound set up before
-// anything opens, their runs, and a frame that is drawn and waited for.
+// anything opens, and a frame that is drawn and waited for.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "app/Game.h"
 #include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
 
 namespace bench {
 
-// A headless run of `scene` that draws at 1280x720 (headless runs draw with GL only when a
-// picture is wanted), its data in the temporary folder of that name.
-inline Options DrawnRun(const std::string& scene, const std::string& dataFolder) {
+// A headless game of `scene` that draws with GL at 1280x720 on the offscreen driver.
+inline Options DrawnScene(const std::string& scene) {
     Options o;
     o.headless = true;
     o.scene = scene;
     o.width = 1280;
     o.height = 720;
-    o.screenshot = "asks-for-pictures.png";
-    o.dataDir = (std::filesystem::temp_directory_path() / dataFolder).string();
+    o.screenshot = "asks-for-pictures.png";  // headless runs draw with GL only when a picture is wanted
+    o.dataDir = (std::filesystem::temp_directory_path() / "bonerally-bench").string();
     o.seed = 1;
     return o;
 }

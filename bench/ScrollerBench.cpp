@@ -5,9 +5,6 @@
 // Runs on the offscreen GL driver.
 #include "OffscreenBench.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "app/Game.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -15,8 +12,6 @@
 #include "platform/ui/PagedScroller.h"
 
 namespace {
-
-Options SandboxOptions() { return bench::DrawnRun("ScrollerSandbox", "bonerally-bench-scroller"); }
 
 using bench::DrawnFrame;
 
@@ -26,13 +21,13 @@ engine::PagedScroller& ReadyScroller(Game& game) {
 }
 
 void BM_FrameAtRest(benchmark::State& state) {
-    Game game(SandboxOptions());
+    Game game(bench::DrawnScene("ScrollerSandbox"));
     ReadyScroller(game);
     for (auto _ : state) DrawnFrame(game);
 }
 
 void BM_PageChangeFrame(benchmark::State& state) {
-    Game game(SandboxOptions());
+    Game game(bench::DrawnScene("ScrollerSandbox"));
     engine::PagedScroller& scroller = ReadyScroller(game);
     int page = 0;
     for (auto _ : state) {
@@ -44,7 +39,7 @@ void BM_PageChangeFrame(benchmark::State& state) {
 
 // The page change alone: the go-to with its notice (the slide sound), the dots and the new layout.
 void BM_PageChangeCall(benchmark::State& state) {
-    Game game(SandboxOptions());
+    Game game(bench::DrawnScene("ScrollerSandbox"));
     engine::PagedScroller& scroller = ReadyScroller(game);
     int page = 0;
     for (auto _ : state) {
@@ -54,7 +49,7 @@ void BM_PageChangeCall(benchmark::State& state) {
 }
 
 void BM_DragFrame(benchmark::State& state) {
-    Game game(SandboxOptions());
+    Game game(bench::DrawnScene("ScrollerSandbox"));
     engine::PagedScroller& scroller = ReadyScroller(game);
     engine::PointerEventData finger;
     finger.pointerId = 0;

@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <optional>
@@ -37,13 +38,14 @@ void LoadFirstScene(engine::World& world, const std::string& asked) {
     world.scenes().LoadSceneNow(first);
 }
 
-// Headless: fixed frames, as many as asked (10 s by default). In a window: until it closes or the
-// run's bound is reached.
-std::optional<long> FrameLimit(const Options& options) {
+// Headless: fixed frames, as many as asked (by default 10 s, or a second past the input script's
+// last step when that is later, so a script plays out). In a window: until it closes or the run's
+// bound is reached.
+std::optional<long> FrameLimit(const Options& options, const Game& game) {
     const float dt = Game::FixedFrameTime();
     if (options.frames) return *options.frames;
     if (options.seconds) return static_cast<long>(std::llround(*options.seconds / dt));
-    if (options.headless) return static_cast<long>(std::llround(10.0 / dt));
+    if (options.headless) return static_cast<long>(std::llround(std::max(10.0, game.scriptLength() + 1) / dt));
     return std::nullopt;
 }
 }  // namespace
@@ -64,7 +66,7 @@ Game::Game(const Options& options) : platform_(PlatformFor(options)) {
 int RunGame(const Options& options) {
     try {
         Game game(options);
-        const std::optional<long> limit = FrameLimit(options);
+        const std::optional<long> limit = FrameLimit(options, game);
         for (long frame = 0; (!limit || frame < *limit) && game.Frame(); ++frame) {
         }
         if (!game.error().empty()) {

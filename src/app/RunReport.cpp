@@ -1,5 +1,6 @@
 #include "app/RunReport.h"
 
+#include "level/LevelReport.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -7,6 +8,7 @@
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/UsageEvents.h"
 #include "zones/ZoneReport.h"
+#include "platform/ui/Text.h"
 
 using namespace engine;
 
@@ -32,6 +34,11 @@ nlohmann::json BuildRunReport(World& world) {
     }
     report["effects"] = WeatherEffectsReport();
     report["particles"] = ParticlesReport(world);
+    report["level"] = LevelReport(world);
+    nlohmann::json texts = nlohmann::json::object();
+    for (Text* label : world.FindObjectsOfType<Text>())
+        if (label->enabled()) texts[label->gameObject().name()] = label->text;
+    report["texts"] = texts;
     nlohmann::json prefs = nlohmann::json::object();
     for (const auto& [key, value] : PlayerPrefs::Entries())
         std::visit([&, &key = key](const auto& v) { prefs[key] = v; }, value);

@@ -4,23 +4,27 @@
 #include <cstdio>
 
 #include "app/ChildPlayer.h"
+#include "level/BoneManager.h"
+#include "level/LevelEnd.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/EdgeCollider2D.h"
+#include "platform/render/Renderer.h"
+#include "platform/services/PlayerPrefs.h"
+#include "progress/PreferenceKeys.h"
 
 namespace play_test {
 namespace {
 
-// A level's time: a minute to spare and a slow truck's pace over its track.
+// A level's time: a minute to spare, a slow truck's pace from the start to the finish, and the
+// celebration up to the completed panel.
 constexpr double kSpareSeconds = 60;
 constexpr float kSlowestPace = 2.5f;  // m/s
-// Stuck: no metre gained for this long.
+// Stuck: no metre gained for this long before the finish.
 constexpr double kStuckSeconds = 20;
-// Until levels have a finish line, a level is driven to this far before its track's end.
-constexpr float kGoalBeforeEnd = 40;
 
 std::string Describe(const char* what, float x, float y, float tilt, float goal) {
     char text[160];
-    std::snprintf(text, sizeof text, "%s at x = %.1f m (y %.1f, tilted %.0f degrees) of %.0f", what, x, y, tilt, goal);
+    std::snprintf(text, sizeof text, "%s at x = %.1f m (y %.1f, tilted %.0f degrees), the finish at %.0f", what, x, y, tilt, goal);
     return text;
 }
 
@@ -39,13 +43,18 @@ ChildRunOutcome DriveAsChild(const std::string& scene, Vehicle vehicle, const st
     ChildRunOutcome out;
     Game game(o);
     World& world = game.world();
+    // The world the child picked before the level grid: the finish records the level under it.
+    PlayerPrefs::SetString(prefs::SelectedTheme, scene.substr(0, scene.size() - 1));
     ChildPlayer child(world);
     world.GetSystem<InputSystem>()->SetBackend(child);
+    // Nobody looks: the frames go undrawn (the drawing rules have tests of their own).
+    world.RemoveSystem(game.renderer());
 
     GameObject* ground = world.Find("Ground");
     GameObject* truck = world.FindWithTag("Player");
-    if (!ground || !ground->GetComponent<EdgeCollider2D>() || !truck) {
-        out.why = "the level has no ground or no truck";
+    LevelEnd* finish = world.FindObjectOfType<LevelEnd>();
+    if (!ground || !ground->GetComponent<EdgeCollider2D>() || !truck || !finish) {
+        out.why = "the level lacks its ground, its truck or its finish line";
         return out;
     }
     if (!world.Find(vehicle.Name())) {
@@ -57,11 +66,12 @@ ChildRunOutcome DriveAsChild(const std::string& scene, Vehicle vehicle, const st
     for (Vector2 p : line) lowest = std::min(lowest, p.y);
     const Ref<GameObject> chassis = truck->ref();
     const float start = truck->transform().position().x;
-    out.goal = line.back().x - kGoalBeforeEnd;
-    const double limit = kSpareSeconds + (out.goal - start) / kSlowestPace;
+    out.goal = finish->transform().position().x;
+    const double limit = kSpareSeconds + (out.goal - start) / kSlowestPace + LevelEnd::kCelebration;
 
     float best = start;
     double bestAt = 0;
+    int jumps = -1;  // before the finish (the child goes on tapping while the truck stands there)
     while (true) {
         if (!game.Frame(Game::FixedFrameTime())) {
             out.why = "the game stopped: " + game.error();
@@ -77,10 +87,13 @@ ChildRunOutcome DriveAsChild(const std::string& scene, Vehicle vehicle, const st
         out.x = p.x;
         out.y = p.y;
         out.seconds = Time::time();
-        if (p.x >= out.goal) {
-            out.finished = true;
+        if (finish->completed()) {
+            // The panel the child sees, shown (it is hidden, so not found, until then).
+            out.finished = world.FindWithTag("PanelCompleted") != nullptr;
+            if (!out.finished) out.why = "the level was completed without showing its completed panel";
             break;
         }
+        if (finish->finished() && jumps < 0) jumps = child.jumps();
         if (p.x > best + 1) {
             best = p.x;
             bestAt = out.seconds;
@@ -89,16 +102,17 @@ ChildRunOutcome DriveAsChild(const std::string& scene, Vehicle vehicle, const st
             out.why = Describe("fell off the track", p.x, p.y, tilt, out.goal);
             break;
         }
-        if (out.seconds - bestAt > kStuckSeconds) {
+        if (!finish->finished() && out.seconds - bestAt > kStuckSeconds) {
             out.why = Describe("stuck", p.x, p.y, tilt, out.goal);
             break;
         }
         if (out.seconds > limit) {
-            out.why = Describe("out of time", p.x, p.y, tilt, out.goal);
+            out.why = Describe(finish->finished() ? "no completed panel after the finish" : "out of time", p.x, p.y, tilt, out.goal);
             break;
         }
     }
-    out.jumps = child.jumps();
+    if (auto* bones = world.FindObjectOfType<BoneManager>()) out.coins = bones->coinsCollected;
+    out.jumps = jumps < 0 ? child.jumps() : jumps;
     return out;
 }
 

@@ -47,7 +47,10 @@ inline std::vector<Vehicle> AllVehicles() {
 
 class PlayRun {
 public:
-    explicit PlayRun(const json& script, Vehicle vehicle = {}, const std::string& scene = "TestTrack") {
+    // With `prefs`, the data folder starts with those preferences and no vehicle is asked for: a
+    // level makes the one they choose.
+    explicit PlayRun(const json& script, Vehicle vehicle = {}, const std::string& scene = "TestTrack",
+                     const json& prefs = nullptr) {
         Log::SetEcho(false);
         const auto file = dir_ / "input.json";
         std::ofstream(file) << script.dump();
@@ -57,11 +60,17 @@ public:
         o.inputScript = file.string();
         o.dataDir = (dir_ / "data").string();
         o.seed = 1;
-        // Always say which vehicle: the choice is remembered for the whole process.
-        if (vehicle.monsterTruck) o.truck = vehicle.number;
-        else o.kidCar = vehicle.number;
+        if (!prefs.is_null()) {
+            std::filesystem::create_directories(o.dataDir);
+            std::ofstream(std::filesystem::path(o.dataDir) / "prefs.json") << prefs.dump();
+        } else if (vehicle.monsterTruck) {
+            o.truck = vehicle.number;  // always say which vehicle: the choice is remembered for the whole process
+        } else {
+            o.kidCar = vehicle.number;
+        }
         game_ = std::make_unique<Game>(o);
     }
+    std::filesystem::path dataDir() const { return dir_ / "data"; }
 
     // Plays the frames that end within that time, or until `stop` holds after a frame; false if
     // the game stopped.

@@ -1,5 +1,6 @@
 #include "WorkerProcesses.h"
 
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,6 +8,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -24,9 +28,9 @@ bool WriteAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-// A worker: takes job numbers from the queue until it is empty and writes "number result\n" for
-// each, in one write (shorter than a pipe's atomic size, so lines of workers never mix).
-[[noreturn]] void Work(int queue, int results, const std::function<std::string(size_t)>& job) {
+// A worker: takes job numbers from the queue until it is empty and writes each job's result to a
+// file of its number in `results`.
+[[noreturn]] void Work(int queue, const std::filesystem::path& results, const std::function<std::string(size_t)>& job) {
     uint32_t index = 0;
     while (::read(queue, &index, sizeof index) == sizeof index) {
         std::string line;
@@ -35,9 +39,9 @@ bool WriteAll(int fd, const char* data, size_t size) {
         } catch (const std::exception& e) {
             line = std::string("the run failed: ") + e.what();
         }
-        std::replace(line.begin(), line.end(), '\n', ' ');
-        line = std::to_string(index) + " " + line.substr(0, 3000) + "\n";
-        if (!WriteAll(results, line.data(), line.size())) break;
+        const auto file = results / std::to_string(index);
+        std::ofstream(file.string() + ".part") << line;
+        std::filesystem::rename(file.string() + ".part", file);  // whole, or not there: a crash leaves none
     }
     std::_Exit(0);  // no test framework or static teardown of the parent in a worker
 }
@@ -51,9 +55,13 @@ int WorkerCount() {
 
 std::vector<std::optional<std::string>> RunInWorkerProcesses(size_t count, int workers,
                                                              const std::function<std::string(size_t)>& job) {
-    int queue[2], results[2];
-    if (::pipe(queue) != 0 || ::pipe(results) != 0) throw std::runtime_error("cannot make the workers' pipes");
-    // The whole queue fits in the pipe's buffer, so it is written before any worker starts.
+    std::string pattern = (std::filesystem::temp_directory_path() / "bonerally-workers-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make the workers' folder");
+    const std::filesystem::path results = pattern;
+    int queue[2];
+    if (::pipe(queue) != 0) throw std::runtime_error("cannot make the workers' queue");
+    // The whole queue fits in the pipe's buffer, so it is written before any worker starts; each
+    // number is read whole, by one worker.
     for (uint32_t i = 0; i < count; ++i)
         if (!WriteAll(queue[1], reinterpret_cast<const char*>(&i), sizeof i)) throw std::runtime_error("cannot queue the jobs");
     ::close(queue[1]);
@@ -62,32 +70,22 @@ std::vector<std::optional<std::string>> RunInWorkerProcesses(size_t count, int w
     for (int w = 0; w < workers; ++w) {
         pid_t pid = ::fork();
         if (pid < 0) throw std::runtime_error("cannot start a worker process");
-        if (pid == 0) {
-            ::close(results[0]);
-            Work(queue[0], results[1], job);
-        }
+        if (pid == 0) Work(queue[0], results, job);
         pids.push_back(pid);
     }
     ::close(queue[0]);
-    ::close(results[1]);
+    for (pid_t pid : pids) ::waitpid(pid, nullptr, 0);
 
     std::vector<std::optional<std::string>> out(count);
-    std::string pending;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(results[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        pending.append(buffer, static_cast<size_t>(n));
-        for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
-            size_t space = pending.find(' ');
-            size_t index = std::stoul(pending.substr(0, space));
-            if (index < count) out[index] = pending.substr(space + 1, end - space - 1);
-        }
+    for (size_t i = 0; i < count; ++i) {
+        std::ifstream in(results / std::to_string(i));
+        if (!in) continue;
+        std::stringstream text;
+        text << in.rdbuf();
+        out[i] = text.str();
     }
-    ::close(results[0]);
-    for (pid_t pid : pids) ::waitpid(pid, nullptr, 0);
+    std::error_code ec;
+    std::filesystem::remove_all(results, ec);
     return out;
 }
 

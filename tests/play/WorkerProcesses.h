@@ -12,8 +12,8 @@ namespace play_test {
 // The number of workers: BONERALLY_TEST_JOBS if set, else the machine's cores (at most 8).
 int WorkerCount();
 
-// Runs job(0) ... job(count - 1) in `workers` processes; each job returns one line of text
-// (no line breaks). The result of a job whose worker died (a crash) is empty.
+// Runs job(0) ... job(count - 1) in `workers` processes; each job returns its result as text. The
+// result of a job whose worker died (a crash) is empty.
 std::vector<std::optional<std::string>> RunInWorkerProcesses(size_t count, int workers,
                                                              const std::function<std::string(size_t)>& job);
 

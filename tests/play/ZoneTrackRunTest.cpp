@@ -88,8 +88,7 @@ TEST_F(ZoneTrackRun, EachZoneActsWhileTheTruckIsInsideAndStopsAfter) {
     r = At(270);
     EXPECT_TRUE(Playing(r, "SplashSpray"));
     ExpectWheels(r, 1.75f, 0);
-    EXPECT_FALSE(Playing(At(290), "SplashSpray"));
-    At(315);
+    EXPECT_FALSE(Playing(At(288), "SplashSpray"));  // past the splash, at the finish arch
 }
 
 TEST(ZoneTrackVehicles, TheTrackDrivesTheKidCarAskedForAsAKidCarRide) {

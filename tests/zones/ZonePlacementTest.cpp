@@ -15,7 +15,7 @@ using nlohmann::json;
 namespace {
 // The track: flat from x = -20 (20 m behind the start) to 30, up 2 m by x = 40, flat to 100.
 json Level(const json& zones) {
-    return {{"theme", "Usa"}, {"start", {0, 2}}, {"zones", zones},
+    return {{"theme", "Usa"}, {"start", {0, 2}}, {"zones", zones}, {"finish", 60},
             {"terrain", {{{"flat", 50}}, {{"slope", 10}, {"rise", 2}}, {{"flat", 60}}}}};
 }
 void BuildLevel(ZoneWorld& zone, const json& zones) {

@@ -31,7 +31,7 @@ public:
     const std::string& activeSceneName() const { return activeName_; }
     int activeSceneBuildIndex() const { return activeIndex_; }
     bool loadPending() const { return pending_.has_value(); }
-    // Every scene loaded in this world, in order, the first one included.
+    // Every scene loaded so far, in order (a scene loaded again appears again).
     const std::vector<std::string>& history() const { return history_; }
 
 private:

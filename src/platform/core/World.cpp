@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/core/Blueprint.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Time.h"
@@ -72,6 +73,15 @@ GameObject* World::Instantiate(const Prefab& prefab, Vector3 worldPosition, Tran
     GameObject* root = prefab.Build(*this, parent);
     if (root) root->transform().SetPosition(worldPosition);
     return root;
+}
+
+GameObject* World::Instantiate(GameObject& original, Transform* parent) {
+    if (!original.blueprint()) {
+        Log::Write("'" + original.name() + "' was made in code, not from content: it cannot be copied");
+        return nullptr;
+    }
+    Batch batch(*this);
+    return original.blueprint()->Copy(*this, original, parent);
 }
 
 void World::OnComponentAttached(Component& c) {

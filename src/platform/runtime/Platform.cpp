@@ -152,5 +152,6 @@ void Platform::Pause(bool paused) {
 bool Platform::Screenshot(const std::filesystem::path& file) { return parts_->renderer->Screenshot(file); }
 
 std::string Platform::error() const { return parts_->inputBackend->error(); }
+double Platform::scriptLength() const { return parts_->inputBackend->lastStepAt(); }
 
 }  // namespace engine

@@ -13,6 +13,8 @@ tools/contact_sheet.sh.
 """
 import json, math, os, random, sys
 
+import things
+
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "content", "levels")
 
 WORLD = {"Rainforest": 1, "Desert": 2, "Himalayans": 3, "GreatWall": 4, "Russia": 5}
@@ -434,18 +436,13 @@ def describe(world, n, t):
     return text + "."
 
 
-THINGS = os.environ.get("THINGS") == "1"
-
-
 def write(world, n, t, comment):
     lines = ["{"]
     lines.append(f'  "comment": {json.dumps(comment)},')
     lines.append(f'  "theme": "{world}",')
     lines.append('  "start": [0, 2.2],')
-    if THINGS:
-        import things
-        finish, bones, props = things.lay(world, n, t, t.pieces)
-        lines.append(f'  "finish": {json.dumps(finish)},')
+    finish, bones, props = things.lay(world, n, t, t.pieces)
+    lines.append(f'  "finish": {json.dumps(finish)},')
     lines.append('  "terrain": [')
     pieces = []
     for p in t.pieces:
@@ -455,9 +452,7 @@ def write(world, n, t, comment):
             pieces.append(p)
     lines.append(",\n".join("    " + json.dumps(p) for p in pieces))
     zones = merge_zones(t.zones)
-    lists = [("zones", zones)]
-    if THINGS:
-        lists += [("bones", bones), ("props", props)]
+    lists = [("zones", zones), ("bones", bones), ("props", props)]
     for key, entries in lists:
         if entries:
             lines.append("  ],")

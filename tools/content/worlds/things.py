@@ -30,8 +30,9 @@ class Things:
     def ground(self, x):
         return surface(self.pts, x)
 
-    def clear(self, x, above, half=0.8, need=0.5):
-        """A bone at `above` over the ground at x clears the ground under it by `need`."""
+    def clear(self, x, above, half=1.0, need=0.6):
+        """A bone at `above` over the ground at x clears the ground within `half` of it by `need` (the
+        level loader asks 0.55 m within 1 m)."""
         y = self.ground(x) + above
         return all(y - need >= self.ground(x + dx) for dx in (-half, -half / 2, 0, half / 2, half))
 
