@@ -1,5 +1,6 @@
 // Writes one PNG with two pictures of every level of the build, side by side so a person sees them
-// all at once: each world a row, each level a column, the level's start above its middle. Each
+// all at once: each world a row, each level a column, the level's start above its middle (halfway
+// to the finish). Each
 // picture is drawn at 1280x720 and scaled down. The plain child (ChildPlayer) drives the truck,
 // so the pictures show what a child sees; drawing is left out on the way to the middle.
 //
@@ -18,12 +19,12 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/SceneCatalog.h"
+#include "level/LevelEnd.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
-#include "platform/physics/EdgeCollider2D.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/Renderer.h"
 
@@ -97,9 +98,8 @@ Shot TakeShots(const LevelScene& level, const std::filesystem::path& data, const
     };
     const float start = truckX();
     float end = start;
-    if (GameObject* ground = world.Find("Ground"))
-        if (auto* line = ground->GetComponent<EdgeCollider2D>(); line && !line->points().empty()) end = line->points().back().x;
-    const float middle = start + (end - start) / 2;
+    if (auto* finish = world.FindObjectOfType<LevelEnd>()) end = finish->transform().position().x;
+    const float middle = start + (end - start) / 2;  // halfway to the finish
 
     Shot shot;
     PlayUntil(game, [] { return Time::time() >= kStartSeconds; }, kStartSeconds);

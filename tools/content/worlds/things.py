@@ -141,7 +141,8 @@ def lay(world, n, track, pieces):
             if e[0] == "pool" and e[3] == pool and e[1] - 5 > 15:
                 th.prop("BeachUmbrella", e[1] - 4)
                 break
-    # The great wall's paper lanterns hang over level ground, high enough for a jump to touch.
+    # The great wall's paper lanterns hang from their posts over level ground, high enough for a
+    # jump to touch.
     if world == "GreatWall":
         hung = 0
         for a, b in flats:
@@ -149,8 +150,8 @@ def lay(world, n, track, pieces):
                 break
             if b - a >= 12 and a > 10 and b < finish - 10 and not any(lo <= (a + b) / 2 <= hi for lo, hi in th.busy):
                 mid = (a + b) / 2
-                th.prop("PaperLantern", mid - 2.5, 4.6)
-                th.prop("PaperLantern", mid + 2.5, 4.6)
+                th.prop("LanternPost", mid - 3.5)
+                th.prop("LanternPost", mid + 1.5)
                 hung += 1
     th.bones.sort(key=lambda e: e["x"])
     th.props.sort(key=lambda e: e["x"])
