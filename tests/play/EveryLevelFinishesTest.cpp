@@ -1,7 +1,8 @@
 // Every level of every world, driven by every monster truck and every kid car as a small child
 // drives (the gas held, a jump tapped whenever the truck has stood still a moment), comes to its
-// completed panel on game time, and the first truck's progress shows every level passed. A track that folds back, a slope no truck climbs, a gap no truck crosses or a
-// level with no way on fails here, naming the level, the vehicle and where the truck got stuck.
+// completed panel on game time, and the first truck's progress shows every level passed. A track
+// that folds back, a slope no truck climbs, a gap no truck crosses or a level with no way on fails
+// here, naming the level, the vehicle and where the truck got stuck.
 // The runs are shared among worker processes; BONERALLY_LEVELS (a comma-separated list of
 // scenes) narrows them down while a level is being made, and then every run's outcome is printed.
 #include <algorithm>
@@ -53,6 +54,15 @@ std::set<std::string> AllPassed(const std::vector<std::string>& levels) {
     std::set<std::string> lines;
     for (const auto& [theme, f] : flags) lines.insert(theme + ": " + f);
     return lines;
+}
+
+TEST(EveryLevel, TheBuildHasNineLevelsInEachOfTheSixWorlds) {
+    std::vector<std::string> expected;
+    for (const char* theme : {"Usa", "Rainforest", "Desert", "Himalayans", "GreatWall", "Russia"})
+        for (int n = 1; n <= 9; ++n) expected.push_back(theme + std::to_string(n));
+    std::vector<std::string> built;
+    for (const LevelScene& level : ReadLevelScenes(BONERALLY_CONTENT_DIR)) built.push_back(level.name);
+    EXPECT_EQ(built, expected);
 }
 
 TEST(EveryLevel, EveryVehicleFinishesItDrivenAsAChildDrives) {
