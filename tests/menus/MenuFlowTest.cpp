@@ -60,8 +60,7 @@ TEST_P(ThroughTheMenus, StoresTheTruckAndTheWorldAndOpensTheWorldsGrid) {
     EXPECT_EQ(run.world().Find("Background")->GetComponent<Image>()->sprite, "ThemeBackgrounds/" + route.theme);
     ASSERT_TRUE(run.RunUntil(at + 0.5));
     json report = run.Report();
-    json scenes = {"MainMenu", "CarSelect", "ThemeSelect", "LevelSelect"};
-    if (route.theme == "Usa") scenes.push_back("Usa1");  // the other worlds' levels are not built yet
+    json scenes = {"MainMenu", "CarSelect", "ThemeSelect", "LevelSelect", route.theme + "1"};
     EXPECT_EQ(report["scenes"], scenes);
     EXPECT_EQ(report["preferences"]["SelectedCar"], 4);
     EXPECT_EQ(report["preferences"]["SelectedTheme"], route.theme);
