@@ -33,17 +33,7 @@ bool Completed(MenuRun& run) {
     return end && end->completed();
 }
 
-// Whether the build has any level a ride can go to.
-bool BuildHasRideLevels() {
-    MenuRun probe;
-    for (const std::string& world : kRideWorlds)
-        for (int n = 1; n <= 9; ++n)
-            if (probe.world().scenes().BuildIndexOf(world + std::to_string(n)) >= 0) return true;
-    return false;
-}
-
 TEST(SpinRide, FromTheMainMenuThroughAWonRideBackToTheTruckPicker) {
-    if (!BuildHasRideLevels()) GTEST_SKIP() << "the build has no level of a world other than Usa yet";
     // The runs are the same up to each step (one seed, one clock): the first finds when the ride
     // starts, the second when its completed panel is up, the third is the whole run.
     double rideStarts = 0, panelUp = 0;
