@@ -6,7 +6,7 @@
 //
 //   bench_level_frame                  both runs and the table
 //   bench_level_frame --benchmark_...  the usual Google Benchmark options (this process only)
-#include <benchmark/benchmark.h>
+#include "OffscreenBench.h"
 
 #include <chrono>
 #include <cstdio>
@@ -47,28 +47,15 @@ bool IsPass(engine::ScreenPass& p, int which) {
 }
 
 Options LevelOptions() {
-    static const std::filesystem::path dir = std::filesystem::temp_directory_path() / "bonerally-bench";
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "gas.json") << R"([{"at": 0.5, "press": "ui:GasPedal"}])";
-    Options o;
-    o.headless = true;
-    o.scene = "Usa1";
-    o.width = 1280;
-    o.height = 720;
-    o.screenshot = (dir / "asks-for-pictures.png").string();  // headless runs draw with GL only when a picture is wanted
-    o.dataDir = (dir / "data").string();
-    o.inputScript = (dir / "gas.json").string();
-    o.seed = 1;
+    Options o = bench::DrawnScene("Usa1");
+    std::filesystem::create_directories(o.dataDir);
+    const auto gas = std::filesystem::path(o.dataDir) / "gas.json";
+    std::ofstream(gas) << R"([{"at": 0.5, "press": "ui:GasPedal"}])";
+    o.inputScript = gas.string();
     return o;
 }
 
-// Every frame drawn, as in a window; reading a pixel waits for the drawing to finish, so the time
-// counts all of it.
-void DrawnFrame(Game& game) {
-    game.renderer().DrawNextFrame();
-    game.Frame(Game::FixedFrameTime());
-    benchmark::DoNotOptimize(game.renderer().ReadPixel(0, 0));
-}
+using bench::DrawnFrame;
 
 void BM_DrawnFrame(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
@@ -145,19 +132,9 @@ BENCHMARK(BM_FirstDrawnFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawnFrame)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (!std::getenv("XDG_RUNTIME_DIR")) {
-        auto dir = std::filesystem::temp_directory_path() / "bonerally-bench-xdg";
-        std::filesystem::create_directories(dir);
-        setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);
-    }
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    engine::Log::SetEcho(false);
     const bool options = argc > 1;
-    benchmark::Initialize(&argc, argv);
     FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    bench::RunOffscreen(argc, argv, &reporter);
 
     if (const char* results = std::getenv(kResultsVariable)) {
         std::ofstream out(results);

@@ -3,10 +3,7 @@
 // finger dragging the pages; and the page change alone. Each should be far under the 16.7 ms of a
 // frame at 60 fps.
 // Runs on the offscreen GL driver.
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <filesystem>
+#include "OffscreenBench.h"
 
 #include "app/Game.h"
 #include "platform/core/Log.h"
@@ -16,23 +13,7 @@
 
 namespace {
 
-Options SandboxOptions() {
-    Options o;
-    o.headless = true;
-    o.scene = "ScrollerSandbox";
-    o.width = 1280;
-    o.height = 720;
-    o.screenshot = "asks-for-pictures.png";  // headless runs draw with GL only when a picture is wanted
-    o.dataDir = (std::filesystem::temp_directory_path() / "bonerally-bench-scroller").string();
-    o.seed = 1;
-    return o;
-}
-
-// Drawn, and waited for: reading a pixel finishes the drawing.
-void DrawnFrame(Game& game) {
-    game.Frame(Game::FixedFrameTime());
-    benchmark::DoNotOptimize(game.renderer().ReadPixel(0, 0));
-}
+using bench::DrawnFrame;
 
 engine::PagedScroller& ReadyScroller(Game& game) {
     for (int i = 0; i < 30; ++i) DrawnFrame(game);  // fonts, pictures and sounds loaded
@@ -40,13 +21,13 @@ engine::PagedScroller& ReadyScroller(Game& game) {
 }
 
 void BM_FrameAtRest(benchmark::State& state) {
-    Game game(SandboxOptions());
+    Game game(bench::DrawnScene("ScrollerSandbox"));
     ReadyScroller(game);
     for (auto _ : state) DrawnFrame(game);
 }
 
 void BM_PageChangeFrame(benchmark::State& state) {
-    Game game(SandboxOptions());
+    Game game(bench::DrawnScene("ScrollerSandbox"));
     engine::PagedScroller& scroller = ReadyScroller(game);
     int page = 0;
     for (auto _ : state) {
@@ -58,7 +39,7 @@ void BM_PageChangeFrame(benchmark::State& state) {
 
 // The page change alone: the go-to with its notice (the slide sound), the dots and the new layout.
 void BM_PageChangeCall(benchmark::State& state) {
-    Game game(SandboxOptions());
+    Game game(bench::DrawnScene("ScrollerSandbox"));
     engine::PagedScroller& scroller = ReadyScroller(game);
     int page = 0;
     for (auto _ : state) {
@@ -68,7 +49,7 @@ void BM_PageChangeCall(benchmark::State& state) {
 }
 
 void BM_DragFrame(benchmark::State& state) {
-    Game game(SandboxOptions());
+    Game game(bench::DrawnScene("ScrollerSandbox"));
     engine::PagedScroller& scroller = ReadyScroller(game);
     engine::PointerEventData finger;
     finger.pointerId = 0;
@@ -91,17 +72,4 @@ BENCHMARK(BM_PageChangeFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageChangeCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragFrame)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (!std::getenv("XDG_RUNTIME_DIR")) {
-        auto dir = std::filesystem::temp_directory_path() / "bonerally-bench-xdg";
-        std::filesystem::create_directories(dir);
-        setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);
-    }
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    engine::Log::SetEcho(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunOffscreen(argc, argv); }

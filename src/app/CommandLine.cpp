@@ -1,15 +1,37 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <limits>
 #include <stdexcept>
+#include <type_traits>
 
 namespace {
+// The longest run the program is asked for: about 115 days of play, far past any test or soak, and
+// small enough that its number of frames is exact in a long.
+constexpr double kMaxSeconds = 1e7;
+constexpr long kMaxFrames = 1'000'000'000;
+
 template <class T>
-T Number(const std::string& option, const std::string& text) {
+std::string Text(T bound) {
+    if constexpr (std::is_floating_point_v<T>) return std::to_string(static_cast<long long>(bound));  // whole bounds only
+    else return std::to_string(bound);
+}
+
+// A number from min to max; nan, inf and numbers too large for T are out of range.
+template <class T>
+T NumberIn(const std::string& option, const std::string& text, T min, T max) {
     T value{};
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size()) throw std::invalid_argument(option + " needs a number, not '" + text + "'");
+    if (ec == std::errc::invalid_argument || end != text.data() + text.size())
+        throw std::invalid_argument(option + " needs a number, not '" + text + "'");
+    if (ec == std::errc::result_out_of_range || !(value >= min && value <= max))
+        throw std::invalid_argument(option + " takes " + Text(min) + " to " + Text(max) + ", not '" + text + "'");
     return value;
+}
+
+template <class T>
+T Number(const std::string& option, const std::string& text) {
+    return NumberIn(option, text, std::numeric_limits<T>::lowest(), std::numeric_limits<T>::max());
 }
 }  // namespace
 
@@ -37,24 +59,18 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--uncapped") o.uncapped = true;
         else if (a == "--report") o.report = true;
         else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--scene") o.scene = value();
-        else if (a == "--seconds") {
-            o.seconds = Number<double>(a, value());
-            if (*o.seconds < 0) throw std::invalid_argument("--seconds cannot be negative");
-        } else if (a == "--frames") {
-            o.frames = Number<long>(a, value());
-            if (*o.frames < 0) throw std::invalid_argument("--frames cannot be negative");
-        } else if (a == "--input") o.inputScript = value();
+        else if (a == "--scene") {
+            o.scene = value();
+            if (o.scene.empty()) throw std::invalid_argument("--scene needs the name of a scene");
+        } else if (a == "--seconds") o.seconds = NumberIn(a, value(), 0.0, kMaxSeconds);
+        else if (a == "--frames") o.frames = NumberIn(a, value(), 0L, kMaxFrames);
+        else if (a == "--input") o.inputScript = value();
         else if (a == "--data-dir") o.dataDir = value();
         else if (a == "--seed") o.seed = Number<unsigned long long>(a, value());
         else if (a == "--screenshot") o.screenshot = value();
-        else if (a == "--truck") {
-            o.truck = Number<int>(a, value());
-            if (*o.truck < 1 || *o.truck > 9) throw std::invalid_argument("--truck takes 1 to 9");
-        } else if (a == "--kid-car") {
-            o.kidCar = Number<int>(a, value());
-            if (*o.kidCar < 1 || *o.kidCar > 8) throw std::invalid_argument("--kid-car takes 1 to 8");
-        } else if (a == "--size") {
+        else if (a == "--truck") o.truck = NumberIn(a, value(), 1, 9);
+        else if (a == "--kid-car") o.kidCar = NumberIn(a, value(), 1, 8);
+        else if (a == "--size") {
             const std::string& v = value();
             auto x = v.find('x');
             if (x == std::string::npos) throw std::invalid_argument("--size takes WIDTHxHEIGHT");

@@ -1,10 +1,9 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 
 #include "app/GameComponents.h"
 #include "app/NewGame.h"
@@ -14,6 +13,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/ContentFolder.h"
+#include "platform/services/Application.h"
 
 namespace {
 std::filesystem::path ContentRoot() {
@@ -29,13 +29,7 @@ engine::PlatformSettings PlatformFor(const Options& options) {
     s.uncapped = options.uncapped;
     s.width = options.width;
     s.height = options.height;
-    if (!options.inputScript.empty()) {
-        std::ifstream in(options.inputScript);
-        if (!in) throw std::invalid_argument("cannot read the input script " + options.inputScript);
-        std::stringstream text;
-        text << in.rdbuf();
-        s.inputScript = text.str();
-    }
+    if (!options.inputScript.empty()) s.inputScript = engine::ReadInputScriptText(options.inputScript);
     return s;
 }
 
@@ -47,13 +41,14 @@ void LoadFirstScene(engine::World& world, const std::string& asked) {
     world.scenes().LoadSceneNow(first);
 }
 
-// Headless: fixed frames, as many as asked (10 s by default). In a window: until it closes or the
-// run's bound is reached.
-std::optional<long> FrameLimit(const Options& options) {
+// Headless: fixed frames, as many as asked (by default 10 s, or a second past the input script's
+// last step when that is later, so a script plays out). In a window: until it closes or the run's
+// bound is reached.
+std::optional<long> FrameLimit(const Options& options, const Game& game) {
     const float dt = Game::FixedFrameTime();
     if (options.frames) return *options.frames;
     if (options.seconds) return static_cast<long>(std::llround(*options.seconds / dt));
-    if (options.headless) return static_cast<long>(std::llround(10.0 / dt));
+    if (options.headless) return static_cast<long>(std::llround(std::max(10.0, game.scriptLength() + 1) / dt));
     return std::nullopt;
 }
 }  // namespace
@@ -63,6 +58,7 @@ void PrepareGameContent() {
     const bool built = ContentRoot() == std::filesystem::path(BONERALLY_CONTENT_DIR);
     engine::UseContentFolder(ContentRoot(), built ? std::filesystem::path(BONERALLY_ASSETS_DIR) / "sounds" : "");
     RegisterGameComponents();
+    engine::Application::SetLinkSettings(ReadBuildLinks(ContentRoot()));
 }
 
 Game::Game(const Options& options) : platform_(PlatformFor(options)) {
@@ -74,7 +70,7 @@ Game::Game(const Options& options) : platform_(PlatformFor(options)) {
 int RunGame(const Options& options) {
     try {
         Game game(options);
-        const std::optional<long> limit = FrameLimit(options);
+        const std::optional<long> limit = FrameLimit(options, game);
         for (long frame = 0; (!limit || frame < *limit); ++frame) {
             // Headless, the picture asked for is the only frame drawn: the last one.
             if (!options.screenshot.empty() && limit && frame + 1 == *limit) game.renderer().DrawNextFrame();

@@ -27,6 +27,8 @@ public:
     bool Screenshot(const std::filesystem::path& file) { return platform_.Screenshot(file); }
     // A script step that failed, or empty.
     std::string error() const { return platform_.error(); }
+    // Seconds into the run of the input script's last step; 0 without a script.
+    double scriptLength() const { return platform_.scriptLength(); }
     // The frame length of headless runs: the target frame rate, 60 by default.
     static float FixedFrameTime() { return engine::Platform::FixedFrameTime(); }
 

@@ -4,7 +4,10 @@
 #include "audio/AudioComponents.h"
 #include "driving/DrivingComponents.h"
 #include "level/LevelComponents.h"
+#include "menus/MenuComponents.h"
+#include "parents/ParentsComponents.h"
 #include "platform/runtime/EngineComponents.h"
+#include "zones/ZoneComponents.h"
 #include "zones/effects/EffectComponents.h"
 
 void RegisterGameComponents() {
@@ -16,6 +19,9 @@ void RegisterGameComponents() {
     RegisterDrivingComponents();
     RegisterLevelComponents();
     RegisterEffectComponents();
+    RegisterZoneComponents();
+    RegisterMenuComponents();
+    RegisterParentsComponents();
     TriggerCounter::Register();
     VehicleSpawner::Register();
 }

@@ -1,16 +1,21 @@
 #include "app/RunReport.h"
 
+#include "level/LevelReport.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/services/Application.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/UsageEvents.h"
+#include "zones/ZoneReport.h"
+#include "platform/ui/Text.h"
 
 using namespace engine;
 
 nlohmann::json BuildRunReport(World& world) {
     nlohmann::json report;
     report["scene"] = world.scenes().activeSceneName();
+    report["scenes"] = world.scenes().history();
     report["frames"] = Time::frameCount();
     report["time"] = Time::time();
     if (GameObject* player = world.FindWithTag("Player")) {
@@ -22,10 +27,18 @@ nlohmann::json BuildRunReport(World& world) {
             truck["vx"] = body->velocity().x;
             truck["vy"] = body->velocity().y;
         }
+        truck["wheels"] = WheelsReport(*player);
         report["player"] = truck;
     } else {
         report["player"] = nullptr;
     }
+    report["effects"] = WeatherEffectsReport();
+    report["particles"] = ParticlesReport(world);
+    report["level"] = LevelReport(world);
+    nlohmann::json texts = nlohmann::json::object();
+    for (Text* label : world.FindObjectsOfType<Text>())
+        if (label->enabled()) texts[label->gameObject().name()] = label->text;
+    report["texts"] = texts;
     nlohmann::json prefs = nlohmann::json::object();
     for (const auto& [key, value] : PlayerPrefs::Entries())
         std::visit([&, &key = key](const auto& v) { prefs[key] = v; }, value);
@@ -33,5 +46,6 @@ nlohmann::json BuildRunReport(World& world) {
     nlohmann::json events = nlohmann::json::array();
     for (const auto& [name, value] : UsageEvents::reported()) events.push_back({name, value});
     report["events"] = events;
+    report["links"] = Application::openedLinks();
     return report;
 }

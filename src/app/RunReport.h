@@ -5,6 +5,8 @@ namespace engine {
 class World;
 }
 
-// The one-line summary a headless run prints at exit: scene, frames, game time, the truck, every
-// preference and the usage events reported.
+// The one-line summary a headless run prints at exit: the scene, every scene that ran, frames, game
+// time, the truck and its wheels, the level's state, every active text label by object name, the
+// weather passes, the particle emitters, every preference, the usage events reported and the links
+// opened.
 nlohmann::json BuildRunReport(engine::World& world);

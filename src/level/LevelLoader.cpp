@@ -4,19 +4,32 @@
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 
 #include "level/TerrainProfile.h"
 #include "level/TrackPlacement.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLoader.h"
+#include "zones/ZonePlacement.h"
 
 using nlohmann::json;
 
 namespace {
 
 // What a level file may place along its track, each kind a list of template instances. A new
-// kind is one line here.
-constexpr PlacementKind kPlacements[] = {{"bones", "Bones"}, {"props", "Props"}, {"zones", "Zones"}};
+// kind is one line here. Bones go under the level template's Bones (its BoneManager counts them)
+// and must clear the ground by the largest bone's half height; props stand on their feet.
+constexpr PlacementKind kPlacements[] = {
+    // list     group    in template  type field  template prefix  clearance     half width
+    {"bones", "Bones", true, "kind", "Bones/Bone", 0.55f, 1.0f},
+    {"props", "Props", false, "type", "Props/", 0.0f, 0.0f},
+    {"zones", "Zones", false, nullptr, "", std::nullopt, 0.0f},
+};
+
+// The finish arch of the level template stands where the level says. Its trigger lies past the
+// arch (the truck stops just through it) and the celebration is watched from there, so the track
+// goes on this far after the finish: as far as the camera looks ahead.
+constexpr float kFinishRunOut = 35;
 
 // The level template is laid out for a truck starting at (0, 0); these of its objects move with
 // the level's start, on the axes marked. The backdrop's follower compares its tiles' local x with
@@ -53,11 +66,11 @@ json LevelLoader::SceneFromLayout(const json& level, const std::string& label) {
     };
     if (!level.is_object()) throw engine::ContentError(label + ": a level file is an object");
     for (auto& [key, value] : level.items()) {
-        bool known = key == "theme" || key == "start" || key == "terrain" || key == "sky" || key == "comment";
+        bool known = key == "theme" || key == "start" || key == "terrain" || key == "sky" || key == "finish" || key == "comment";
         for (const PlacementKind& kind : kPlacements) known |= key == kind.key;
         if (!known) fail(key, "unknown setting");
     }
-    for (const char* key : {"theme", "start", "terrain"})
+    for (const char* key : {"theme", "start", "terrain", "finish"})
         if (!level.contains(key)) fail(key, "missing");
 
     if (!level["theme"].is_string() || !IsThemeName(level["theme"].get<std::string>()))
@@ -86,9 +99,28 @@ json LevelLoader::SceneFromLayout(const json& level, const std::string& label) {
         overrides[m.path]["move"] = {m.x ? startX : 0.0f, m.y ? startY : 0.0f};
     if (level.contains("sky")) overrides["Main Camera"]["Camera"] = {{"backgroundColor", level["sky"]}};
 
+    if (!level["finish"].is_number()) fail("finish", "expected metres along the track");
+    const float finish = level["finish"];
+    if (finish <= startX) fail("finish", "lies before the start (" + std::to_string(startX) + "): the level could never end");
+    std::optional<float> finishGround = terrain.SurfaceAt(finish);
+    if (!finishGround || finish + kFinishRunOut > terrain.endX)
+        fail("finish", "lies too near the end of the track or past it: the track must go on " + std::to_string(kFinishRunOut) +
+                           " m after it (it ends at " + std::to_string(terrain.endX) + ")");
+    overrides["Finish"]["position"] = {finish, *finishGround};
+
     json objects = json::array();
-    for (const PlacementKind& kind : kPlacements)
-        if (level.contains(kind.key)) objects.push_back(PlaceAlongTrack(kind, level[kind.key], terrain, label));
+    for (const PlacementKind& kind : kPlacements) {
+        if (!level.contains(kind.key)) continue;
+        // Zones are given by kind and stretch: placements of their templates at the stretch's start.
+        const json entries = std::string_view(kind.key) == "zones"
+                                 ? ZonePlacements(level["zones"], terrain.points.front().x, terrain.endX, label)
+                                 : level[kind.key];
+        json placed = PlaceAlongTrack(kind, entries, terrain, label);
+        if (kind.groupInTemplate)
+            overrides[kind.group]["addChildren"] = placed;
+        else
+            objects.push_back({{"name", kind.group}, {"children", placed}});
+    }
     return {{"comment", "built from " + label}, {"base", base}, {"overrides", overrides}, {"objects", objects}};
 }
 

@@ -20,7 +20,7 @@ using nlohmann::json;
 
 namespace {
 json Level(const json& more = json::object()) {
-    json level = {{"theme", "Usa"}, {"start", {10, 2}}, {"sky", "#102030"},
+    json level = {{"theme", "Usa"}, {"start", {10, 2}}, {"sky", "#102030"}, {"finish", 50},
                   {"terrain", {{{"flat", 30}}, {{"slope", 10}, {"rise", 2}}, {{"flat", 60}}}}};
     level.update(more);
     return level;
@@ -28,12 +28,14 @@ json Level(const json& more = json::object()) {
 float Ground(float x) { return x <= 20 ? 0 : x >= 30 ? 2 : (x - 20) / 5; }  // of Level(): the track runs from -10 to 90
 }  // namespace
 
-TEST(LevelFileTest, TheLevelsOwnFieldsBecomeTheGroundTheStartTheSkyAndThePlacements) {
+TEST(LevelFileTest, TheLevelsOwnFieldsBecomeTheGroundTheStartTheSkyTheFinishAndThePlacements) {
     LevelWorld level;
-    json bones = {{"bones", {{{"template", "KidCars/KidCar3"}, {"x", 25}, {"above", 1}, {"name", "Parked"},
-                              {"overrides", {{"Body", {{"CarControllerNew", {{"maxSpeed", 1.5}}}}}}}},
-                             {{"template", "KidCars/KidCar4"}, {"x", 80}, {"y", 9}}}}};
-    ContentLoader::BuildScene(level.world, LevelLoader::SceneFromLayout(Level(bones), "levels/Test1.json"), "levels/Test1.json");
+    json placements = {{"zones", {{{"template", "KidCars/KidCar3"}, {"x", 25}, {"above", 1}, {"name", "Parked"},
+                                   {"overrides", {{"Body", {{"CarControllerNew", {{"maxSpeed", 1.5}}}}}}}},
+                                  {{"template", "KidCars/KidCar4"}, {"x", 80}, {"y", 9}}}},
+                       {"bones", {{{"kind", 10}, {"x", 22}, {"above", 2}}, {{"kind", 1}, {"x", 18}, {"above", 1}, {"count", 3}, {"spacing", 4}}}},
+                       {"props", {{{"type", "HayBale"}, {"x", 35}}}}};
+    ContentLoader::BuildScene(level.world, LevelLoader::SceneFromLayout(Level(placements), "levels/Test1.json"), "levels/Test1.json");
 
     auto* edge = level.world.Find("Ground")->GetComponent<EdgeCollider2D>();
     ASSERT_FALSE(edge->points().empty());
@@ -50,10 +52,27 @@ TEST(LevelFileTest, TheLevelsOwnFieldsBecomeTheGroundTheStartTheSkyAndThePlaceme
 
     GameObject* parked = level.world.Find("Parked");
     ASSERT_NE(parked, nullptr);
-    EXPECT_EQ(parked->transform().parent()->gameObject().name(), "Bones");
+    EXPECT_EQ(parked->transform().parent()->gameObject().name(), "Zones");
     EXPECT_EQ(parked->transform().position(), (Vector3{25, Ground(25) + 1, 0}));
     EXPECT_FLOAT_EQ(parked->transform().Find("Body")->gameObject().GetComponent<CarControllerNew>()->maxSpeed, 1.5f);
     EXPECT_EQ(level.world.Find("KidCar4")->transform().position(), (Vector3{80, 9, 0}));
+
+    // The finish arch stands on the ground where the level says.
+    EXPECT_EQ(level.world.Find("Finish")->transform().position(), (Vector3{50, 2, 0}));
+    // Bones of their kinds, a row following the ground, under the template's Bones and its counter.
+    Transform& bones = level.world.Find("Bones")->transform();
+    ASSERT_EQ(bones.childCount(), 4u);
+    EXPECT_EQ(bones.GetChild(0)->gameObject().tag(), "Coin10");
+    EXPECT_EQ(bones.GetChild(0)->position(), (Vector3{22, Ground(22) + 2, 0}));
+    for (size_t i = 1; i < 4; ++i) {
+        const float x = 18 + 4.0f * static_cast<float>(i - 1);
+        EXPECT_EQ(bones.GetChild(i)->gameObject().tag(), "Coin1");
+        EXPECT_EQ(bones.GetChild(i)->position(), (Vector3{x, Ground(x) + 1, 0})) << i;
+    }
+    GameObject* bale = level.world.Find("HayBale");
+    ASSERT_NE(bale, nullptr);
+    EXPECT_EQ(bale->transform().parent()->gameObject().name(), "Props");
+    EXPECT_EQ(bale->transform().position(), (Vector3{35, 2, 0}));
 }
 
 TEST(LevelFileTest, TheFirstLevelHasItsThemesLayersOverTheWholeTrackAndWiredPedals) {
@@ -95,19 +114,36 @@ TEST(LevelFileTest, MistakesNameTheFileAndTheField) {
         {{{"theme", "Level"}}, "levels/Bad1.json: field 'theme': expected a theme name"},
         {{{"start", {1}}}, "levels/Bad1.json: field 'start': expected [x, y]"},
         {{{"terrain", {{{"bumpy", 5}}}}}, "levels/Bad1.json: field 'terrain': terrain piece 0"},
-        {{{"props", {{{"x", 5}}}}}, "levels/Bad1.json: field 'props[0].template': expected a template path"},
-        {{{"props", {{{"template", "KidCars/KidCar1"}}}}}, "levels/Bad1.json: field 'props[0].x': expected metres along the track"},
-        {{{"props", {{{"template", "KidCars/KidCar1"}, {"x", 95}}}}}, "levels/Bad1.json: field 'props[0].x': lies off the track"},
+        {{{"zones", {{{"x", 5}}}}}, "levels/Bad1.json: field 'zones[0].template': expected a template path"},
+        {{{"zones", {{{"template", "KidCars/KidCar1"}}}}}, "levels/Bad1.json: field 'zones[0].x': expected metres along the track"},
+        {{{"zones", {{{"template", "KidCars/KidCar1"}, {"x", 95}}}}}, "levels/Bad1.json: field 'zones[0].x': lies off the track"},
         {{{"zones", {{{"template", "KidCars/KidCar1"}, {"x", 5}, {"y", 1}, {"above", 2}}}}}, "field 'zones[0]': give \"y\" or \"above\", not both"},
-        {{{"bones", {{{"template", "KidCars/KidCar1"}, {"x", 5}, {"height", 1}}}}}, "field 'bones[0].height': unknown setting"},
-        {{{"bones", {{{"template", "KidCars/KidCar1"}, {"x", 5}, {"name", "Car"}, {"overrides", {{"Roof", {{"active", false}}}}}}}}},
-         "levels/Bad1.json: object 'Bones/Car/Roof', field 'overrides': no such object"},
-        {{{"bones", {{{"template", "KidCars/Nope"}, {"x", 5}}}}}, "levels/Bad1.json: object 'Bones/GameObject', field 'template': no template KidCars/Nope"},
+        {{{"zones", {{{"template", "KidCars/KidCar1"}, {"x", 5}, {"name", "Car"}, {"overrides", {{"Roof", {{"active", false}}}}}}}}},
+         "levels/Bad1.json: object 'Zones/Car/Roof', field 'overrides': no such object"},
+        {{{"zones", {{{"template", "KidCars/Nope"}, {"x", 5}}}}}, "levels/Bad1.json: object 'Zones/GameObject', field 'template': no template KidCars/Nope"},
+        // Bones by kind, props by type, neither inside the ground.
+        {{{"bones", {{{"kind", 1}, {"x", 5}, {"height", 1}}}}}, "field 'bones[0].height': unknown setting"},
+        {{{"bones", {{{"kind", 5}, {"x", 5}, {"above", 1}}}}}, "levels/Bad1.json: field 'bones[0].kind': unknown kind 5 (there are 1, 10, 2)"},
+        {{{"bones", {{{"template", "Bones/Bone1"}, {"x", 5}}}}}, "levels/Bad1.json: field 'bones[0].template': unknown setting"},
+        {{{"bones", {{{"kind", 1}, {"x", 5}, {"above", 0.2}}}}}, "levels/Bad1.json: field 'bones[0].above': lies inside the ground"},
+        {{{"bones", {{{"kind", 2}, {"x", 19.5}, {"y", 0.4}}}}}, "levels/Bad1.json: field 'bones[0].y': lies inside the ground"},
+        {{{"bones", {{{"kind", 1}, {"x", 5}, {"above", 1}, {"count", 0}}}}}, "field 'bones[0].count': expected a number of them from 1 to 100"},
+        {{{"bones", {{{"kind", 1}, {"x", 80}, {"above", 1}, {"count", 10}, {"spacing", 2}}}}}, "field 'bones[0].x': lies off the track"},
+        {{{"props", {{{"type", "Spaceship"}, {"x", 5}}}}}, "levels/Bad1.json: field 'props[0].type': unknown type Spaceship (there are Barrel, BeachBall"},
+        {{{"props", {{{"x", 5}}}}}, "levels/Bad1.json: field 'props[0].type': expected one of Barrel, BeachBall"},
+        {{{"props", {{{"type", "HayBale"}, {"x", 25}, {"above", -0.5}}}}}, "levels/Bad1.json: field 'props[0].above': lies inside the ground"},
+        // A level that could never end.
+        {{{"finish", nullptr}}, "levels/Bad1.json: field 'finish': missing"},
+        {{{"finish", "end"}}, "levels/Bad1.json: field 'finish': expected metres along the track"},
+        {{{"finish", 10}}, "levels/Bad1.json: field 'finish': lies before the start"},
+        {{{"finish", -5}}, "levels/Bad1.json: field 'finish': lies before the start"},
+        {{{"finish", 60}}, "levels/Bad1.json: field 'finish': lies too near the end of the track"},
     };
     for (const auto& c : cases) {
         LevelWorld level;
         json bad = Level();
         bad.update(c.more);
+        if (bad["finish"].is_null()) bad.erase("finish");
         try {
             ContentLoader::BuildScene(level.world, LevelLoader::SceneFromLayout(bad, "levels/Bad1.json"), "levels/Bad1.json");
             ADD_FAILURE() << "no error for " << c.more.dump();

@@ -3,10 +3,12 @@
 // still drives.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
 #include "PlayRun.h"
+#include "platform/content/ContentLoader.h"
 
 namespace play_test {
 namespace {
@@ -86,6 +88,44 @@ INSTANTIATE_TEST_SUITE_P(Pieces, BrokenTemplate,
                          ::testing::Values(std::vector<std::string>{"centerOfMass", "carSprites"},
                                            std::vector<std::string>{"frontMotorWheelRigidBody"},
                                            std::vector<std::string>{"motorWheelBack", "motorWheelFront"}));
+
+// A level file with a mistake that would leave a level that cannot end, or a thing that cannot be:
+// the program refuses it with one line naming the file and the field, and exits non-zero.
+class BadLevelFile : public ::testing::TestWithParam<std::pair<json, std::string>> {};
+
+TEST_P(BadLevelFile, IsRefusedWithOneLineNamingTheFileAndTheField) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const fs::path content = BONERALLY_CONTENT_DIR, root = dir / "content";
+    fs::create_directories(root / "levels");
+    std::ofstream(root / "settings.json") << R"({"scenes": ["Usa1"], "firstScene": "Usa1"})";
+    for (const char* shared : {"templates", "sounds", "animations"}) fs::create_directory_symlink(content / shared, root / shared);
+    json level = ContentLoader::ReadJsonFile(content / "levels" / "Usa1.json");
+    for (auto& [key, value] : GetParam().first.items()) {
+        if (value.is_null()) level.erase(key);
+        else level[key] = value;
+    }
+    std::ofstream(root / "levels" / "Usa1.json") << level.dump(1);
+    const std::string command = "BONERALLY_CONTENT=" + root.string() + " " + std::string(BONERALLY_BINARY_DIR) +
+                                "/bonerally --headless --scene Usa1 --seconds 1 --report --data-dir " + (dir / "data").string() +
+                                " > " + (dir / "out").string() + " 2> " + (dir / "err").string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    const std::string err = ReadFile(dir / "err");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("levels/Usa1.json: field '" + GetParam().second + "'"), std::string::npos) << err;
+    EXPECT_EQ(ReadFile(dir / "out"), "") << "no report of a level that never ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mistakes, BadLevelFile,
+    ::testing::Values(std::pair<json, std::string>{{{"bones", {{{"kind", 3}, {"x", 20}, {"above", 1}}}}}, "bones[0].kind"},
+                      std::pair<json, std::string>{{{"props", {{{"type", "Spaceship"}, {"x", 20}}}}}, "props[0].type"},
+                      std::pair<json, std::string>{{{"finish", nullptr}}, "finish"},
+                      std::pair<json, std::string>{{{"finish", -3}}, "finish"},
+                      std::pair<json, std::string>{{{"bones", {{{"kind", 1}, {"x", 20}, {"above", 0.1}}}}}, "bones[0].above"},
+                      std::pair<json, std::string>{{{"props", {{{"type", "Crate"}, {"x", 20}, {"y", -2}}}}}, "props[0].y"}));
 
 }  // namespace
 }  // namespace play_test

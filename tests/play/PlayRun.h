@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
@@ -36,9 +37,20 @@ struct Vehicle {
 };
 inline void PrintTo(const Vehicle& v, std::ostream* os) { *os << v.Name(); }
 
+// The nine monster trucks and the eight kid cars.
+inline std::vector<Vehicle> AllVehicles() {
+    std::vector<Vehicle> all;
+    for (int n = 1; n <= 9; ++n) all.push_back({true, n});
+    for (int n = 1; n <= 8; ++n) all.push_back({false, n});
+    return all;
+}
+
 class PlayRun {
 public:
-    explicit PlayRun(const json& script, Vehicle vehicle = {}, const std::string& scene = "TestTrack") {
+    // With `prefs`, the data folder starts with those preferences and no vehicle is asked for: a
+    // level makes the one they choose.
+    explicit PlayRun(const json& script, Vehicle vehicle = {}, const std::string& scene = "TestTrack",
+                     const json& prefs = nullptr) {
         Log::SetEcho(false);
         const auto file = dir_ / "input.json";
         std::ofstream(file) << script.dump();
@@ -48,11 +60,17 @@ public:
         o.inputScript = file.string();
         o.dataDir = (dir_ / "data").string();
         o.seed = 1;
-        // Always say which vehicle: the choice is remembered for the whole process.
-        if (vehicle.monsterTruck) o.truck = vehicle.number;
-        else o.kidCar = vehicle.number;
+        if (!prefs.is_null()) {
+            std::filesystem::create_directories(o.dataDir);
+            std::ofstream(std::filesystem::path(o.dataDir) / "prefs.json") << prefs.dump();
+        } else if (vehicle.monsterTruck) {
+            o.truck = vehicle.number;  // always say which vehicle: the choice is remembered for the whole process
+        } else {
+            o.kidCar = vehicle.number;
+        }
         game_ = std::make_unique<Game>(o);
     }
+    std::filesystem::path dataDir() const { return dir_ / "data"; }
 
     // Plays the frames that end within that time, or until `stop` holds after a frame; false if
     // the game stopped.

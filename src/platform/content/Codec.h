@@ -150,7 +150,7 @@ inline GameObject* DecodeReferencedObject(const nlohmann::json& j, const LoadCon
     else
         ctx.Fail("expected a reference like {\"ref\": \"Object/Child\"}");
     GameObject* target = ctx.resolve ? ctx.resolve(path) : nullptr;
-    if (!target) ctx.Fail("reference '" + path + "' does not resolve");
+    if (!target && !ctx.copying) ctx.Fail("reference '" + path + "' does not resolve");
     return target;
 }
 

@@ -23,7 +23,7 @@ public:
     const std::string& path() const override { return composed_->path; }
     GameObject* Build(World& world, Transform* parent) const override {
         World::Batch batch(world);
-        return ObjectBuilder(world).Build(composed_->roots, parent).front();
+        return ObjectBuilder(world, composed_).Build(composed_->roots, parent).front();
     }
 
 private:
@@ -64,9 +64,9 @@ void ContentLoader::BuildScene(World& world, const std::filesystem::path& file) 
 }
 
 void ContentLoader::BuildScene(World& world, const nlohmann::json& scene, const std::string& label) {
-    std::vector<ComposedObject> roots = composer::ComposeScene(scene, label);
+    auto roots = std::make_shared<const std::vector<ComposedObject>>(composer::ComposeScene(scene, label));
     World::Batch batch(world);
-    ObjectBuilder(world).Build(roots, nullptr);
+    ObjectBuilder(world, roots).Build(*roots, nullptr);
 }
 
 std::shared_ptr<Prefab> ContentLoader::TemplateFromJson(const nlohmann::json& object, std::string path) {

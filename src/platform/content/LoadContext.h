@@ -16,6 +16,8 @@ struct LoadContext {
     std::string field;
     // Finds an object by its path within the file ("Truck/BackWheel"); nullptr when absent.
     std::function<GameObject*(const std::string& path)> resolve;
+    // Building a copy of a live object: a reference whose target has gone since reads as none.
+    bool copying = false;
 
     [[noreturn]] void Fail(const std::string& what) const {
         std::string where = file;

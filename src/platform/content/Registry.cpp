@@ -68,6 +68,7 @@ std::vector<std::function<void(const OperationArgument&)>> ReadBindings(const nl
         if (!b.is_object() || !b.contains("target") || !b.contains("component") || !b.contains("operation"))
             ctx.Fail("a binding needs \"target\", \"component\" and \"operation\"");
         GameObject* target = DecodeReferencedObject(b["target"], ctx);
+        if (!target) continue;  // a copy's binding to something that has gone since
         std::string typeName = Codec<std::string>::Decode(b["component"], ctx);
         std::string opName = Codec<std::string>::Decode(b["operation"], ctx);
         const ComponentTypeInfo* type = Registry::Get().Find(typeName);

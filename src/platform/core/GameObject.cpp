@@ -1,5 +1,6 @@
 #include "platform/core/GameObject.h"
 
+#include "platform/core/Blueprint.h"
 #include "platform/core/Component.h"
 #include "platform/core/World.h"
 

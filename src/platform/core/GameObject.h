@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class Blueprint;
 class Component;
 class World;
 
@@ -52,6 +53,10 @@ public:
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
     Ref<GameObject> ref() { return Ref<GameObject>(shared_from_this()); }
+
+    // The description the object was built from; none for objects made in code.
+    const std::shared_ptr<const Blueprint>& blueprint() const { return blueprint_; }
+    void SetBlueprint(std::shared_ptr<const Blueprint> blueprint) { blueprint_ = std::move(blueprint); }
     Ref<Transform> transformRef() { return Ref<Transform>(std::shared_ptr<Transform>(shared_from_this(), &transform_)); }
 
 private:
@@ -65,6 +70,7 @@ private:
     std::string tag_ = "Untagged";
     Transform transform_;
     std::vector<std::shared_ptr<Component>> components_;
+    std::shared_ptr<const Blueprint> blueprint_;
     bool activeSelf_ = true;
     bool destroyPending_ = false;
     bool keepOnLoad_ = false;

@@ -61,6 +61,7 @@ void SceneManager::Load(int index) {
     const SceneEntry& entry = scenes_[static_cast<size_t>(index)];
     activeName_ = entry.name;
     activeIndex_ = index;
+    history_.push_back(entry.name);
     World::Batch batch(world_);
     if (entry.build) entry.build(world_);
 }

@@ -31,6 +31,8 @@ public:
     const std::string& activeSceneName() const { return activeName_; }
     int activeSceneBuildIndex() const { return activeIndex_; }
     bool loadPending() const { return pending_.has_value(); }
+    // Every scene loaded so far, in order (a scene loaded again appears again).
+    const std::vector<std::string>& history() const { return history_; }
 
 private:
     friend class World;
@@ -42,6 +44,7 @@ private:
     std::string activeName_;
     int activeIndex_ = -1;
     std::optional<int> pending_;
+    std::vector<std::string> history_;
 };
 
 }  // namespace engine

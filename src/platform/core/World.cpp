@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/core/Blueprint.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Time.h"
@@ -43,10 +44,11 @@ World::World() : previous_(gCurrent) {
 World::~World() {
     routines_.Clear();
     tweens_.Clear();
-    std::vector<GameObject*> roots;
+    std::vector<std::shared_ptr<GameObject>> roots;
     for (auto& o : objects_)
-        if (!o->transform().parent()) roots.push_back(o.get());
-    for (GameObject* r : roots) DestroyNow(*r);
+        if (!o->transform().parent()) roots.push_back(o);
+    for (auto& r : roots)
+        if (!r->removed_) DestroyTreeLeavingItListed(*r);
     objects_.clear();
     components_.clear();
     index_.Clear();
@@ -72,6 +74,15 @@ GameObject* World::Instantiate(const Prefab& prefab, Vector3 worldPosition, Tran
     GameObject* root = prefab.Build(*this, parent);
     if (root) root->transform().SetPosition(worldPosition);
     return root;
+}
+
+GameObject* World::Instantiate(GameObject& original, Transform* parent) {
+    if (!original.blueprint()) {
+        Log::Write("'" + original.name() + "' was made in code, not from content: it cannot be copied");
+        return nullptr;
+    }
+    Batch batch(*this);
+    return original.blueprint()->Copy(*this, original, parent);
 }
 
 void World::OnComponentAttached(Component& c) {
@@ -240,6 +251,11 @@ void World::DestroyComponentNow(Component& c) {
 }
 
 void World::DestroyNow(GameObject& root) {
+    DestroyTreeLeavingItListed(root);
+    SweepRemoved();
+}
+
+void World::DestroyTreeLeavingItListed(GameObject& root) {
     auto keepRoot = root.shared_from_this();
     std::vector<std::shared_ptr<GameObject>> doomed;
     ForSubtree(root, false, [&](GameObject& o) {
@@ -263,6 +279,9 @@ void World::DestroyNow(GameObject& root) {
             if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
     root.transform().DetachFromParent();
     for (auto& o : doomed) o->transform().children_.clear();
+}
+
+void World::SweepRemoved() {
     std::erase_if(components_, [](const auto& c) { return c->owner_->removed_; });
     index_.RemoveIf([](const Component* c) { return c->owner_->removed_; });
     std::erase_if(objects_, [](const auto& o) { return o->removed_; });
@@ -287,8 +306,10 @@ void World::UnloadSceneObjects() {
     std::vector<std::shared_ptr<GameObject>> roots;
     for (auto& o : objects_)
         if (!o->transform().parent() && !o->keepOnLoad_) roots.push_back(o);
+    // One sweep of the world's lists for the whole scene, so unloading stays linear in its objects.
     for (auto& r : roots)
-        if (!r->removed_) DestroyNow(*r);
+        if (!r->removed_) DestroyTreeLeavingItListed(*r);
+    SweepRemoved();
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {

@@ -41,6 +41,12 @@ public:
     GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
     // Placed at a world position before anything of it wakes.
     GameObject* Instantiate(const Prefab& prefab, Vector3 worldPosition, Transform* parent = nullptr);
+    // A copy of a live object and everything below it, under `parent`, keeping the original's local
+    // placement. It is built afresh from what the object was made of in content (its components'
+    // settings as the files give them), then takes the original's names, tags, active flags and
+    // local placements, and lacks the children removed since; references into the original's tree
+    // point into the copy. Null, with a log line, for an object made in code.
+    GameObject* Instantiate(GameObject& original, Transform* parent = nullptr);
     void Destroy(GameObject& object);
     void Destroy(Component& component);
     void DontDestroyOnLoad(GameObject& object);
@@ -105,6 +111,10 @@ private:
     void ForEachLive(Fn&& fn);
     void FlushDestroys();
     void DestroyNow(GameObject& object);
+    // Takes a tree out of the world, running its hooks; it stays in objects_ and components_
+    // (marked removed) until SweepRemoved.
+    void DestroyTreeLeavingItListed(GameObject& root);
+    void SweepRemoved();
     void DestroyComponentNow(Component& c);
     void UnloadSceneObjects();
 

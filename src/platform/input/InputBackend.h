@@ -14,6 +14,8 @@ public:
     // Non-empty once the back end cannot go on (a script step that cannot be played); the program
     // checks it after every frame and stops the run with this message.
     virtual std::string error() const { return {}; }
+    // Seconds into the run of a script's last step; 0 for the real devices.
+    virtual double lastStepAt() const { return 0; }
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -93,5 +94,24 @@ std::vector<InputStep> ParseInputScript(std::string_view json) {
     std::stable_sort(steps.begin(), steps.end(), [](const InputStep& a, const InputStep& b) { return a.at < b.at; });
     return steps;
 }
+
+std::string ReadInputScriptText(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) throw InputScriptError("input script " + file.string() + " is a folder, not a file");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw InputScriptError("cannot read the input script " + file.string());
+    std::string text;
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxInputScriptBytes)
+            throw InputScriptError("input script " + file.string() + " is larger than " +
+                                   std::to_string(kMaxInputScriptBytes >> 20) + " MB");
+    }
+    if (in.bad()) throw InputScriptError("cannot read the input script " + file.string());
+    return text;
+}
+
+std::vector<InputStep> ReadInputScriptFile(const std::filesystem::path& file) { return ParseInputScript(ReadInputScriptText(file)); }
 
 }  // namespace engine

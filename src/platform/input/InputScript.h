@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -43,5 +45,16 @@ public:
 // with the same time keep the order of the file.
 std::vector<InputStep> ParseInputScript(std::string_view json);
 InputTarget ParseInputTarget(std::string_view text);  // throws InputScriptError
+
+// The largest script file read: far more than a script of 80,000 taps needs, and a bound when the
+// file named is endless (a device or a pipe).
+inline constexpr size_t kMaxInputScriptBytes = size_t{64} << 20;
+
+// Reads a script file's text. Throws InputScriptError for a folder, a file that cannot be read or one
+// larger than kMaxInputScriptBytes.
+std::string ReadInputScriptText(const std::filesystem::path& file);
+
+// Reads and parses a script file: ReadInputScriptText's refusals and what ParseInputScript refuses.
+std::vector<InputStep> ReadInputScriptFile(const std::filesystem::path& file);
 
 }  // namespace engine

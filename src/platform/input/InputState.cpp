@@ -21,7 +21,21 @@ void InputState::BeginFrame() {
     pointerEvents_.clear();
     // A finger reported as ended is gone; one that went down and up inside the last frame was
     // reported as began, so it is reported as ended in this one.
-    std::erase_if(fingers_, [](const Finger& f) { return f.reported == TouchPhase::Ended; });
+    const size_t before = fingers_.size();
+    std::erase_if(fingers_, [this](const Finger& f) {
+        if (f.reported != TouchPhase::Ended) return false;
+        freeFingerIds_.push(f.fingerId);
+        return true;
+    });
+    if (fingers_.empty()) {  // every id is free again
+        freeFingerIds_ = {};
+        nextFingerId_ = 0;
+    }
+    if (fingers_.size() != before) {  // the held ones may have moved up
+        heldFingers_ = {};
+        for (size_t i = 0; i < fingers_.size(); ++i)
+            if (fingers_[i].held) heldFingers_[fingers_[i].source] = i;
+    }
     for (Finger& f : fingers_) {
         f.began = false;
         f.moved = false;
@@ -79,15 +93,17 @@ void InputState::EndMouseButton(int button, Vector2 position, PointerEventType h
 }
 
 InputState::Finger* InputState::HeldFinger(int64_t source) {
-    for (Finger& f : fingers_)
-        if (f.held && f.source == source) return &f;
-    return nullptr;
+    auto it = heldFingers_.find(source);
+    return it == heldFingers_.end() ? nullptr : &fingers_[it->second];
 }
 
-int InputState::FreeFingerId() const {
-    for (int id = 0;; ++id)
-        if (std::none_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.fingerId == id; }))
-            return id;
+// The lowest id no finger in fingers_ uses: every id below nextFingerId_ is either in use or
+// waiting in freeFingerIds_.
+int InputState::TakeFreeFingerId() {
+    if (freeFingerIds_.empty()) return nextFingerId_++;
+    int id = freeFingerIds_.top();
+    freeFingerIds_.pop();
+    return id;
 }
 
 // The first finger of a gesture also works the primary pointer, as a mouse's left button would,
@@ -107,16 +123,16 @@ void InputState::PrimaryUp(Vector2 position) {
 
 void InputState::FingerDown(int64_t source, Vector2 position) {
     if (HeldFinger(source) || ignoredFingers_.count(source)) return;
-    bool anyHeld = std::any_of(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.held; });
     // With multi-touch off the first finger is the only one, until every finger has lifted.
-    if (!Input::multiTouchEnabled && (anyHeld || !ignoredFingers_.empty())) {
+    if (!Input::multiTouchEnabled && (!heldFingers_.empty() || !ignoredFingers_.empty())) {
         ignoredFingers_.insert(source);
         return;
     }
     Finger f;
     f.source = source;
-    f.fingerId = FreeFingerId();
+    f.fingerId = TakeFreeFingerId();
     f.position = f.frameStart = position;
+    heldFingers_[source] = fingers_.size();
     fingers_.push_back(f);
     pointerEvents_.push_back({f.fingerId, PointerEventType::Down, position});
     if (!primaryFinger_) {
@@ -143,6 +159,7 @@ void InputState::EndFinger(int64_t source, Vector2 position, PointerEventType ho
     if (!f) return;
     f->position = position;
     f->held = false;
+    heldFingers_.erase(source);
     pointerEvents_.push_back({f->fingerId, how, position});
     if (primaryFinger_ == source) {
         primaryFinger_.reset();

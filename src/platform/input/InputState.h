@@ -1,8 +1,11 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <queue>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -67,7 +70,7 @@ private:
         TouchPhase reported = TouchPhase::Began;
     };
     Finger* HeldFinger(int64_t source);
-    int FreeFingerId() const;
+    int TakeFreeFingerId();
     static size_t Index(KeyCode key) { return static_cast<size_t>(key); }
     static bool Valid(KeyCode key) { return static_cast<int>(key) > 0 && static_cast<int>(key) < kKeyCodeCount; }
     static bool ValidButton(int button) { return button >= 0 && button < kMouseButtons; }
@@ -88,6 +91,11 @@ private:
     std::array<bool, kMouseButtons> mouseUp_{};
     Vector2 mousePosition_;
     std::vector<Finger> fingers_;
+    // Kept beside fingers_ so that each touch costs the same however many fingers a frame holds
+    // (a child's palm, or a script tapping thousands of times in one frame).
+    std::unordered_map<int64_t, size_t> heldFingers_;  // source of a held finger -> index in fingers_
+    std::priority_queue<int, std::vector<int>, std::greater<>> freeFingerIds_;  // given back, below nextFingerId_
+    int nextFingerId_ = 0;                              // no finger has this id or any above it
     std::set<int64_t> ignoredFingers_;    // down while multi-touch was off and another finger was
     std::optional<int64_t> primaryFinger_;  // the finger that stands in for the mouse
     std::vector<Touch> touches_;

@@ -30,6 +30,7 @@ public:
     void Poll(InputState& state) override;
     std::string error() const override { return error_; }
     bool finished() const { return next_ >= steps_.size(); }  // every step played
+    double lastStepAt() const override { return steps_.empty() ? 0 : steps_.back().at; }  // seconds into the run
 
 private:
     struct HeldFinger {

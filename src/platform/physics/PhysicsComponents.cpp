@@ -56,6 +56,7 @@ void RegisterPhysicsComponents() {
         })
         .Property("mass", &Rigidbody2D::SetMass)
         .Property("useAutoMass", &Rigidbody2D::SetUseAutoMass)
+        .Property("ownInertia", &Rigidbody2D::SetOwnInertia)
         .Property("gravityScale", &Rigidbody2D::SetGravityScale)
         .Property("drag", &Rigidbody2D::SetDrag)
         .Property("angularDrag", &Rigidbody2D::SetAngularDrag)

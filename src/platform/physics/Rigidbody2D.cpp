@@ -168,7 +168,7 @@ void Rigidbody2D::ApplyMassData() {
     b2Body* body = link_.body;
     if (!body || body->GetType() != b2_dynamicBody) return;
     float m = mass();
-    float centreInertia = shapeMass_ > 0 ? shapeInertia_ * (m / shapeMass_) : 0.0f;
+    float centreInertia = shapeMass_ > 0 ? shapeInertia_ * (m / shapeMass_) : ownInertia_;
     Vector2 c = customCenter_ ? center_ : shapeCenter_;
     b2MassData md;
     md.mass = m;
@@ -205,7 +205,12 @@ float Rigidbody2D::inertia() const {
         const b2Vec2& c = body->GetLocalCenter();
         return body->GetInertia() - body->GetMass() * b2Dot(c, c);
     }
-    return shapeMass_ > 0 ? shapeInertia_ * (mass() / shapeMass_) : 0.0f;
+    return shapeMass_ > 0 ? shapeInertia_ * (mass() / shapeMass_) : ownInertia_;
+}
+
+void Rigidbody2D::SetOwnInertia(float inertia) {
+    ownInertia_ = std::max(Finite(inertia, 0.0f), 0.0f);
+    ApplyMassData();
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {

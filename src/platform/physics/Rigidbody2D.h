@@ -35,6 +35,10 @@ public:
     bool useAutoMass() const { return useAutoMass_; }
     void SetUseAutoMass(bool useAutoMass);
     float inertia() const;  // about the centre of mass, kg m^2
+    // The inertia of a body whose colliders give it none (a body with no solid collider, such as a
+    // picture floating in the UI), so that it can still be spun; 0 (the default) keeps it unturnable.
+    float ownInertia() const { return ownInertia_; }
+    void SetOwnInertia(float inertia);
 
     Vector2 velocity() const;
     void SetVelocity(Vector2 velocity);
@@ -116,6 +120,7 @@ private:
     float shapeMass_ = 0;
     Vector2 shapeCenter_{};
     float shapeInertia_ = 0;  // about shapeCenter_
+    float ownInertia_ = 0;
 
     PhysicsWorld* physics_ = nullptr;
     detail::BodyLink link_;

@@ -65,6 +65,7 @@ struct Platform::Parts {
     std::unique_ptr<Window> window;
     std::unique_ptr<NullDevice> nullDevice;
     JsonLinesUsageSink usageSink;
+    RecordingLinkOpener headlessLinks;  // a run without a window opens no browser: it only records
     AudioDevice audio;
     std::unique_ptr<InputBackend> inputBackend;
     SdlInput* sdlInput = nullptr;  // the window's devices, when they are the input
@@ -106,6 +107,7 @@ Platform::Platform(const PlatformSettings& settings) {
     ResetServices(folder);
     parts_ = std::make_unique<Parts>(settings, folder);
     UsageEvents::SetSink(&parts_->usageSink);
+    if (settings.headless) Application::SetLinkOpener(&parts_->headlessLinks);
     if (parts_->sdlInput) parts_->sdlInput->onPause = [this](bool paused) { Pause(paused); };
 }
 
@@ -174,5 +176,6 @@ void Platform::Pause(bool paused) {
 bool Platform::Screenshot(const std::filesystem::path& file) { return parts_->renderer->Screenshot(file); }
 
 std::string Platform::error() const { return parts_->inputBackend->error(); }
+double Platform::scriptLength() const { return parts_->inputBackend->lastStepAt(); }
 
 }  // namespace engine

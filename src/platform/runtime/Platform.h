@@ -48,6 +48,8 @@ public:
     bool Screenshot(const std::filesystem::path& file);
     // A script step that failed, or empty.
     std::string error() const;
+    // Seconds into the run of the input script's last step; 0 without a script.
+    double scriptLength() const;
     // The frame length of headless runs: the target frame rate, 60 by default.
     static float FixedFrameTime();
 

@@ -14,6 +14,7 @@ struct Store {
     std::map<std::string, PlayerPrefs::Value> values;
     bool keepFile = false;     // it is there but could not be read: never replaced in this run
     bool damagedFile = false;  // kept aside before the first save replaces it
+    bool saveFailing = false;  // the last save failed and said so; quiet until one succeeds
 };
 Store& S() {
     static Store s;
@@ -39,7 +40,9 @@ void Save() {
         else
             j[key] = std::get<std::string>(value);
     }
-    if (!WriteFileAtomically(s.file, j.dump(1) + "\n", &error)) Log::Write("Preferences not saved: " + error);
+    bool saved = WriteFileAtomically(s.file, j.dump(1) + "\n", &error);
+    if (!saved && !s.saveFailing) Log::Write("Preferences not saved: " + error);
+    s.saveFailing = !saved;
 }
 
 // Written through at every set, also of the value already held: a save that failed before is

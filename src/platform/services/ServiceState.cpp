@@ -12,6 +12,8 @@ void ResetServices(const std::filesystem::path& dataFolder) {
     Application::SetTargetFrameRate(-1);
     Application::SetPersistentDataPath(dataFolder.empty() ? std::filesystem::path(".") : dataFolder);
     Application::SetLinkOpener(nullptr);
+    Application::ForgetOpenedLinks();
+    Application::SetPackageQuery({});
     UsageEvents::SetSink(nullptr);
     UsageEvents::ClearReported();
     Resources::Clear();

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "platform/core/World.h"
+#include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 
@@ -82,10 +84,27 @@ std::optional<Vector2> UI::ScreenCentreOf(const std::string& name) {
     return o->GetComponent<RectTransform>()->ScreenCentre();
 }
 
-// One pass over the canvases and one over the rect transforms; the order does not matter, since a
-// rect is computed from its parents' settings, not from their transforms.
+namespace {
+int Depth(const Transform& t) {
+    int depth = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++depth;
+    return depth;
+}
+}  // namespace
+
+// Fitters first, parents before children (a fitter sizes from its parent's rect), then rows; then
+// one pass over the canvases and one over the rects, in any order, since a rect is computed from
+// its parents' settings, not from their transforms. Laying out adds and removes nothing, so the
+// world's lists stay put while they are walked.
 void UI::LayOut(World& world) {
-    for (Canvas* canvas : world.ComponentsOfType<Canvas>())  // syncing adds and removes nothing
+    std::vector<std::pair<int, AspectRatioFitter*>> fitters;
+    for (AspectRatioFitter* fitter : world.ComponentsOfType<AspectRatioFitter>())
+        if (!fitter->destroyPending() && fitter->isActiveAndEnabled()) fitters.emplace_back(Depth(fitter->transform()), fitter);
+    std::stable_sort(fitters.begin(), fitters.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [depth, fitter] : fitters) fitter->Apply();
+    for (HorizontalLayoutGroup* row : world.ComponentsOfType<HorizontalLayoutGroup>())
+        if (!row->destroyPending() && row->isActiveAndEnabled()) row->Apply();
+    for (Canvas* canvas : world.ComponentsOfType<Canvas>())
         if (!canvas->destroyPending() && canvas->gameObject().activeInHierarchy()) canvas->Sync();
     for (RectTransform* rt : world.ComponentsOfType<RectTransform>())
         if (!rt->destroyPending() && rt->gameObject().activeInHierarchy()) rt->Sync();

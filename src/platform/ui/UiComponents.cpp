@@ -1,13 +1,16 @@
 #include "platform/ui/UiComponents.h"
 
 #include "platform/content/Registry.h"
+#include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerTrigger.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
 
 using nlohmann::json;
 
@@ -39,6 +42,8 @@ void RegisterUiComponents() {
               {{"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize}, {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}})
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Enum("screenMatchMode", &Canvas::screenMatchMode,
+              {{"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight}, {"Expand", ScreenMatchMode::Expand}})
         .Field("constantScaleFactor", &Canvas::constantScaleFactor)
         .Field("sortingOrder", &Canvas::sortingOrder);
     r.Add<RectTransform>("RectTransform")
@@ -64,7 +69,16 @@ void RegisterUiComponents() {
         .Property("interactable", &Toggle::SetInteractable)
         .Property("isOn", &Toggle::SetIsOnWithoutNotify)
         .Field("graphic", &Toggle::graphic)
+        .Field("group", &Toggle::group)
         .Custom("onValueChanged", [](Toggle& t, const json& j, const LoadContext& ctx) { BindScene(t.onValueChanged, j, ctx); });
+    r.Add<ToggleGroup>("ToggleGroup").Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+    r.Add<AspectRatioFitter>("AspectRatioFitter")
+        .Enum("aspectMode", &AspectRatioFitter::aspectMode,
+              {{"None", AspectMode::None}, {"WidthControlsHeight", AspectMode::WidthControlsHeight},
+               {"HeightControlsWidth", AspectMode::HeightControlsWidth}, {"FitInParent", AspectMode::FitInParent},
+               {"EnvelopeParent", AspectMode::EnvelopeParent}})
+        .Field("aspectRatio", &AspectRatioFitter::aspectRatio);
+    r.Add<HorizontalLayoutGroup>("HorizontalLayoutGroup").Field("spacing", &HorizontalLayoutGroup::spacing);
     r.Add<PointerTrigger>("PointerTrigger")
         .Custom("onPointerDown", [](PointerTrigger& t, const json& j, const LoadContext& ctx) { BindScene(t.onPointerDown, j, ctx); })
         .Custom("onPointerUp", [](PointerTrigger& t, const json& j, const LoadContext& ctx) { BindScene(t.onPointerUp, j, ctx); })

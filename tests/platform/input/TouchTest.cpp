@@ -68,6 +68,34 @@ TEST(Touches, FingerIdsAreTheLowestFreeNumbers) {
     EXPECT_EQ(Phases(), (std::vector<P>{P::Stationary, P::Began}));
 }
 
+// Freed ids come back lowest first, whatever order they were freed in; a finger lifted in the same
+// frame keeps its id until that frame's touches have been reported; ids start again from 0 once
+// every finger is gone.
+TEST(Touches, FreedFingerIdsAreReusedLowestFirst) {
+    InputWorld w;
+    w.Frame([](InputState& s) {
+        for (int64_t f = 0; f < 6; ++f) s.FingerDown(f, {1, 1});
+    });
+    w.Frame([](InputState& s) {
+        s.FingerUp(4, {1, 1});
+        s.FingerUp(1, {1, 1});
+        s.FingerDown(10, {2, 2});  // 1 and 4 are still reported this frame
+    });
+    EXPECT_EQ(FingerIds(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    w.Frame([](InputState& s) {
+        s.FingerDown(11, {3, 3});
+        s.FingerDown(12, {3, 3});
+        s.FingerDown(13, {3, 3});
+    });
+    EXPECT_EQ(FingerIds(), (std::vector<int>{0, 2, 3, 5, 6, 1, 4, 7}));
+    w.Frame([](InputState& s) {
+        for (int64_t f : {0, 2, 3, 5, 10, 11, 12, 13}) s.FingerUp(f, {1, 1});
+    });
+    w.Frame();
+    w.Frame([](InputState& s) { s.FingerDown(20, {4, 4}); });
+    EXPECT_EQ(FingerIds(), std::vector<int>{0});
+}
+
 TEST(Touches, TheFirstFingerWorksThePrimaryPointer) {
     InputWorld w;
     w.Frame([](InputState& s) { s.FingerDown(1, {50, 60}); });

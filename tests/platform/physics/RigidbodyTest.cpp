@@ -49,6 +49,21 @@ TEST_F(RigidbodyTest, TorqueGoesToBox2DAsGiven) {
     EXPECT_NEAR(body.angularVelocity(), 0.5f / 0.25f * kDt * kRadToDeg, 1e-3);
 }
 
+TEST_F(RigidbodyTest, ABodyWithoutSolidCollidersSpinsOnlyWithAnInertiaOfItsOwn) {
+    GameObject& o = world.CreateGameObject("Balloon");
+    auto& body = o.AddComponent<Rigidbody2D>();
+    body.SetAngularDrag(0);
+    Step();
+    body.AddTorque(500, ForceMode2D::Impulse);
+    EXPECT_EQ(body.angularVelocity(), 0);  // nothing to turn it by
+    body.SetOwnInertia(800);
+    EXPECT_NEAR(body.inertia(), 800, 1e-2);
+    body.AddTorque(500, ForceMode2D::Impulse);
+    EXPECT_NEAR(body.angularVelocity(), 500.0f / 800 * kRadToDeg, 1e-2);
+    Step(10);
+    EXPECT_GT(std::fabs(body.rotation()), 5);
+}
+
 TEST_F(RigidbodyTest, ImpulseAtAPointPushesAndSpins) {
     GameObject& o = DynamicBox("Crate", {2, 3});
     auto& body = Body(o);  // 1 kg, 1 x 1: inertia 1/6

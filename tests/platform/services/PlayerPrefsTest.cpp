@@ -142,3 +142,24 @@ TEST_F(PlayerPrefsTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
         counter = now;
     }
 }
+
+// A folder that cannot hold the file (here its place is taken by a plain file) fails every save;
+// the child's game goes on, and the log says so once, not at every set, until a save works again.
+TEST_F(PlayerPrefsTest, AFailingSaveIsLoggedOnceUntilASaveSucceeds) {
+    auto folder = dir / "data";
+    { std::ofstream(folder) << "not a folder"; }
+    PlayerPrefs::Open(folder / "prefs.json");
+    for (int i = 0; i < 5; ++i) PlayerPrefs::SetInt("CoinCount", i);
+    EXPECT_EQ(Log::Count("Preferences not saved"), 1u);
+    EXPECT_EQ(PlayerPrefs::GetInt("CoinCount"), 4);  // kept in memory
+
+    std::filesystem::remove(folder);
+    std::filesystem::create_directory(folder);
+    PlayerPrefs::SetInt("CoinCount", 10);
+    EXPECT_TRUE(std::filesystem::exists(folder / "prefs.json"));
+    std::filesystem::remove_all(folder);
+    { std::ofstream(folder) << "not a folder"; }
+    PlayerPrefs::SetInt("CoinCount", 11);
+    PlayerPrefs::SetInt("CoinCount", 12);
+    EXPECT_EQ(Log::Count("Preferences not saved"), 2u);
+}

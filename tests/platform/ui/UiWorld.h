@@ -1,4 +1,6 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +17,13 @@
 #include "../input/QueuedInput.h"  // the input back end the test drives by hand
 
 namespace engine::testing {
+
+inline void ExpectRect(const Rect& actual, const Rect& expected, float tolerance = 1e-3f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.width, expected.width, tolerance);
+    EXPECT_NEAR(actual.height, expected.height, tolerance);
+}
 
 // A 1280 x 720 screen with input and UI events, and helpers to build UI on one canvas whose units
 // are pixels (so expected rects can be read off directly).

@@ -1,0 +1,95 @@
+// The program refuses what it cannot do with one line naming the trouble, the usage text and exit
+// status 2, before it plays a frame: numbers it cannot count to, an empty scene name, and input
+// script files that are endless, folders or missing.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Refusal {
+    std::vector<std::string> args;  // "DIR" stands for a folder of the test's own
+    std::string message;            // the whole first line after "bonerally: "
+};
+
+class BadCommandLine : public ::testing::Test {
+protected:
+    BadCommandLine() : dir(fs::temp_directory_path() / ("bonerally-badcli-" + std::to_string(std::random_device{}()))) {
+        fs::create_directories(dir / "scripts");
+    }
+    ~BadCommandLine() override { fs::remove_all(dir); }
+
+    // Runs the program headless with `args`; returns its exit status, and what it wrote.
+    int Run(const std::vector<std::string>& args, std::string& out, std::string& err) {
+        std::string command = std::string(BONERALLY_BINARY_DIR) + "/bonerally --headless --data-dir '" + (dir / "data").string() + "'";
+        for (std::string arg : args) {
+            if (arg.starts_with("DIR")) arg = (dir / "scripts").string() + arg.substr(3);
+            command += " '" + arg + "'";
+        }
+        command += " > '" + (dir / "out").string() + "' 2> '" + (dir / "err").string() + "'";
+        int status = std::system(command.c_str());
+        out = ReadFile(dir / "out");
+        err = ReadFile(dir / "err");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(BadCommandLine, IsRefusedWithOneLineAndTheUsage) {
+    const std::vector<Refusal> refusals = {
+        {{"--seconds", "nan"}, "--seconds takes 0 to 10000000, not 'nan'"},
+        {{"--seconds", "inf"}, "--seconds takes 0 to 10000000, not 'inf'"},
+        {{"--seconds", "-inf"}, "--seconds takes 0 to 10000000, not '-inf'"},
+        {{"--seconds", "1e30"}, "--seconds takes 0 to 10000000, not '1e30'"},
+        {{"--seconds", "1e999"}, "--seconds takes 0 to 10000000, not '1e999'"},
+        {{"--seconds", "-1"}, "--seconds takes 0 to 10000000, not '-1'"},
+        {{"--seconds", "-0.001"}, "--seconds takes 0 to 10000000, not '-0.001'"},
+        {{"--seconds", "2s"}, "--seconds needs a number, not '2s'"},
+        {{"--frames", "-1"}, "--frames takes 0 to 1000000000, not '-1'"},
+        {{"--frames", "1000000001"}, "--frames takes 0 to 1000000000, not '1000000001'"},
+        {{"--frames", "99999999999999999999"}, "--frames takes 0 to 1000000000, not '99999999999999999999'"},
+        {{"--frames", "1.5"}, "--frames needs a number, not '1.5'"},
+        {{"--truck", "10"}, "--truck takes 1 to 9, not '10'"},
+        {{"--scene", ""}, "--scene needs the name of a scene"},
+        {{"--scene", "NoSuchScene"}, "no scene named NoSuchScene"},
+        {{"--input", "/dev/zero"}, "input script /dev/zero is larger than 64 MB"},
+        {{"--input", "DIR"}, "input script " + (dir / "scripts").string() + " is a folder, not a file"},
+        {{"--input", "DIR/missing.json"}, "cannot read the input script " + (dir / "scripts" / "missing.json").string()},
+    };
+    for (const Refusal& refusal : refusals) {
+        std::string out, err;
+        EXPECT_EQ(Run(refusal.args, out, err), 2) << refusal.message;
+        EXPECT_EQ(err.substr(0, err.find('\n')), "bonerally: " + refusal.message);
+        EXPECT_NE(err.find(UsageText()), std::string::npos) << err;
+        EXPECT_EQ(out, "") << refusal.message;
+    }
+}
+
+// The bounds themselves are runs the program takes.
+TEST(CommandLineBounds, TakeTheEndsOfEachRange) {
+    EXPECT_EQ(ParseCommandLine({"--seconds", "0"}).seconds, 0.0);
+    EXPECT_EQ(ParseCommandLine({"--seconds", "10000000"}).seconds, 1e7);
+    EXPECT_EQ(ParseCommandLine({"--frames", "0"}).frames, 0);
+    EXPECT_EQ(ParseCommandLine({"--frames", "1000000000"}).frames, 1000000000);
+}
+
+}  // namespace
