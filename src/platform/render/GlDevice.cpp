@@ -276,6 +276,10 @@ bool GlDevice::SurfaceSize(int& width, int& height) {
 
 void GlDevice::Swap() {
     if (surface_.swap) surface_.swap();
+    // Swapping an offscreen surface (a pbuffer: SDL's offscreen driver) or drawing with no surface
+    // at all sends nothing to the GPU; a software GPU then queues every frame's work unrun, and
+    // memory grows by megabytes a second. Flushing keeps at most a frame in flight.
+    glFlush();
 }
 
 }  // namespace engine

@@ -83,7 +83,8 @@ public:
 
     // Size in pixels of the device's own surface; false when it has none (Null, offscreen).
     virtual bool SurfaceSize(int& width, int& height) = 0;
-    // Shows the surface (swaps the window's buffers).
+    // Shows the surface (swaps the window's buffers), and sends the frame's work to the GPU, also
+    // when there is no surface to show.
     virtual void Swap() = 0;
 
     DeviceStats& stats() { return stats_; }

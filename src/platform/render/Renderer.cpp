@@ -306,7 +306,10 @@ void Renderer::DrawUi() {
 
 void Renderer::Present() {
     int w = 0, h = 0;
-    if (!device_.SurfaceSize(w, h)) return;  // offscreen: the picture is the result
+    if (!device_.SurfaceSize(w, h)) {  // offscreen: the picture is the result, its work sent on
+        device_.Swap();
+        return;
+    }
     if (screen_ == surface_.get()) {
         device_.Swap();
         return;
