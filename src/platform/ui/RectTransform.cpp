@@ -15,17 +15,19 @@ bool Near(Vector2 a, Vector2 b) { return std::fabs(a.x - b.x) < 1e-3f && std::fa
 
 Canvas* RectTransform::canvas() const { return GetComponentInParent<Canvas>(); }
 
-bool RectTransform::HasUiParent() const {
-    Transform* parent = transform().parent();
-    return parent && (parent->gameObject().GetComponent<RectTransform>() || parent->gameObject().GetComponent<Canvas>());
-}
-
-UiSpace RectTransform::ParentSpace() const {
+// The parent's rect transform or canvas, looked up once for each use.
+RectTransform::UiParent RectTransform::FindUiParent() const {
+    UiParent up;
     if (Transform* parent = transform().parent()) {
         GameObject& p = parent->gameObject();
-        if (auto* rt = p.GetComponent<RectTransform>()) return rt->space();
-        if (auto* c = p.GetComponent<Canvas>()) return c->space();
+        if (!(up.rect = p.GetComponent<RectTransform>())) up.canvas = p.GetComponent<Canvas>();
     }
+    return up;
+}
+
+UiSpace RectTransform::ParentSpace(const UiParent& up) const {
+    if (up.rect) return up.rect->space();
+    if (up.canvas) return up.canvas->space();
     return UiSpace::FullScreen();
 }
 
@@ -34,29 +36,39 @@ Vector2 RectTransform::ReferencePoint(const UiSpace& parent) const {
     return parent.rect.min() + Mul(anchorAtPivot, parent.rect.size());
 }
 
-Vector2 RectTransform::Placed() const {
-    return (HasUiParent() ? transform().localPosition() : transform().position()).xy();
+Vector2 RectTransform::Placed(const UiParent& up) const {
+    return (up.any() ? transform().localPosition() : transform().position()).xy();
 }
 
 // After a layout pass the Transform holds the pivot; if code has moved it since (and has not set
 // anchoredPosition), that move wins.
-Vector2 RectTransform::CurrentAnchoredPosition(Vector2 reference) const {
+Vector2 RectTransform::CurrentAnchoredPosition(Vector2 reference, const UiParent& up) const {
     if (!synced_ || anchoredPosition != syncedAnchoredPosition_) return anchoredPosition;
-    Vector2 placed = Placed();
+    Vector2 placed = Placed(up);
     return Near(placed, syncedPlaced_) ? anchoredPosition : placed - reference;
 }
 
+RectTransform::SpaceCache::SpaceCache() { ++cacheGeneration_; }
+RectTransform::SpaceCache::~SpaceCache() { ++cacheGeneration_; }
+
 UiSpace RectTransform::space() const {
+    const bool caching = cacheGeneration_ % 2 == 1;
+    if (caching && cachedGeneration_ == cacheGeneration_) return cachedSpace_;
     if (auto* c = GetComponent<Canvas>()) return c->space();
-    UiSpace parent = ParentSpace();
+    const UiParent up = FindUiParent();
+    UiSpace parent = ParentSpace(up);
     Vector2 size = Mul(anchorMax - anchorMin, parent.rect.size()) + sizeDelta;
     Vector2 reference = ReferencePoint(parent);
-    Vector2 pivotInParent = reference + CurrentAnchoredPosition(reference);
+    Vector2 pivotInParent = reference + CurrentAnchoredPosition(reference, up);
     Vector3 s = transform().localScale();
     UiSpace out;
     out.origin = parent.ToScreen(pivotInParent);
     out.scale = {parent.scale.x * s.x, parent.scale.y * s.y};
     out.rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    if (caching) {
+        cachedGeneration_ = cacheGeneration_;
+        cachedSpace_ = out;
+    }
     return out;
 }
 
@@ -65,12 +77,13 @@ Rect RectTransform::ScreenRect() const { return space().ScreenRect(); }
 
 void RectTransform::Sync() {
     if (auto* c = GetComponent<Canvas>()) return c->Sync();
-    UiSpace parent = ParentSpace();
+    const UiParent up = FindUiParent();
+    UiSpace parent = ParentSpace(up);
     Vector2 reference = ReferencePoint(parent);
-    anchoredPosition = CurrentAnchoredPosition(reference);
+    anchoredPosition = CurrentAnchoredPosition(reference, up);
     Vector2 placed = reference + anchoredPosition;
     Transform& t = transform();
-    if (HasUiParent()) {
+    if (up.any()) {
         Vector3 local = t.localPosition();
         if (local.x != placed.x || local.y != placed.y) t.SetLocalPosition({placed.x, placed.y, local.z});
     } else {
@@ -79,7 +92,7 @@ void RectTransform::Sync() {
     }
     synced_ = true;
     syncedAnchoredPosition_ = anchoredPosition;
-    syncedPlaced_ = Placed();
+    syncedPlaced_ = Placed(up);
 }
 
 }  // namespace engine

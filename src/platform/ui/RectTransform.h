@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/UiSpace.h"
@@ -34,13 +36,35 @@ public:
     void Sync();
     void OnEnable() override { Sync(); }
 
-private:
-    UiSpace ParentSpace() const;
-    bool HasUiParent() const;
-    Vector2 ReferencePoint(const UiSpace& parent) const;
-    Vector2 CurrentAnchoredPosition(Vector2 reference) const;
+    // While one is open (the layout pass's syncing), each rect's space is worked out once and
+    // kept: syncing puts a rect where its space already says, so no space changes meanwhile, and
+    // a deep tree costs one step per rect instead of a walk to the root for each.
+    class SpaceCache {
+    public:
+        SpaceCache();
+        ~SpaceCache();
+        SpaceCache(const SpaceCache&) = delete;
+        SpaceCache& operator=(const SpaceCache&) = delete;
+    };
 
-    Vector2 Placed() const;  // the Transform's pivot, in the space the layout writes it in
+private:
+    // What the rect sits in: the parent's rect transform, else the parent's canvas, else neither
+    // (the whole screen).
+    struct UiParent {
+        const RectTransform* rect = nullptr;
+        const Canvas* canvas = nullptr;
+        bool any() const { return rect || canvas; }
+    };
+    UiParent FindUiParent() const;
+    UiSpace ParentSpace(const UiParent& up) const;
+    Vector2 ReferencePoint(const UiSpace& parent) const;
+    Vector2 CurrentAnchoredPosition(Vector2 reference, const UiParent& up) const;
+
+    Vector2 Placed(const UiParent& up) const;  // the Transform's pivot, in the space the layout writes it in
+
+    static inline uint64_t cacheGeneration_ = 0;  // odd while a SpaceCache is open
+    mutable uint64_t cachedGeneration_ = 0;
+    mutable UiSpace cachedSpace_;
 
     // What the last layout pass wrote, to tell which side code has changed since.
     bool synced_ = false;

@@ -106,6 +106,7 @@ void UI::LayOut(World& world) {
         if (!row->destroyPending() && row->isActiveAndEnabled()) row->Apply();
     for (Canvas* canvas : world.ComponentsOfType<Canvas>())
         if (!canvas->destroyPending() && canvas->gameObject().activeInHierarchy()) canvas->Sync();
+    RectTransform::SpaceCache once;
     for (RectTransform* rt : world.ComponentsOfType<RectTransform>())
         if (!rt->destroyPending() && rt->gameObject().activeInHierarchy()) rt->Sync();
 }

@@ -166,4 +166,25 @@ TEST(RectLayout, ChildrenMoveWithAParentMovedByCode) {
     EXPECT_EQ(icon.transform().position(), Vector3(110, 210, 0));
 }
 
+// The pass keeps each rect's space once worked out: a child synced before its parents (made
+// first, moved under them later) still follows a grandparent moved by code, and nothing drifts in
+// the frames after.
+TEST(RectLayout, ADeepTreeLaidOutChildrenFirstFollowsAMoveAtItsTop) {
+    UiWorld ui;
+    GameObject& icon = ui.Box("Icon", {5, 5}, {20, 20});
+    GameObject& card = ui.Box("Card", {10, 10}, {100, 100});
+    GameObject& panel = ui.Box("Panel", {0, 0}, {300, 300});
+    card.transform().SetParent(&panel.transform());
+    icon.transform().SetParent(&card.transform());
+    ui.Frame();
+    EXPECT_EQ(icon.transform().position(), Vector3(15, 15, 0));
+    panel.transform().SetPosition({100, 200, 0});
+    for (int frame = 0; frame < 3; ++frame) {
+        ui.Frame();
+        EXPECT_EQ(card.transform().position(), Vector3(110, 210, 0)) << frame;
+        EXPECT_EQ(icon.transform().position(), Vector3(115, 215, 0)) << frame;
+        ExpectRect(icon.GetComponent<RectTransform>()->ScreenRect(), {115, 215, 20, 20});
+    }
+}
+
 }  // namespace
