@@ -77,6 +77,10 @@ Rect RectTransform::ScreenRect() const { return space().ScreenRect(); }
 
 void RectTransform::Sync() {
     if (auto* c = GetComponent<Canvas>()) return c->Sync();
+    SyncRect();
+}
+
+void RectTransform::SyncRect() {
     const UiParent up = FindUiParent();
     UiSpace parent = ParentSpace(up);
     Vector2 reference = ReferencePoint(parent);

@@ -34,6 +34,9 @@ public:
 
     // Brings anchoredPosition and the Transform together (the layout pass calls it every frame).
     void Sync();
+    // The same for a rect known to share its object with no canvas (the layout pass knows its
+    // canvases), without looking for one.
+    void SyncRect();
     void OnEnable() override { Sync(); }
 
     // While one is open (the layout pass's syncing), each rect's space is worked out once and
