@@ -46,13 +46,16 @@ public:
     template <class Self = Component>
     Ref<Self> ref() { return Ref<Self>(std::dynamic_pointer_cast<Self>(shared_from_this())); }
 
-    // Lifecycle hooks.
+    // Lifecycle hooks. The frame's three do nothing here, and the first run of one of these tells
+    // the world the component has none of its own, so the frame loop passes it by from then on
+    // (most components, such as pictures and colliders, have none). An override therefore never
+    // calls them.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void FixedUpdate() { noFrameHooks_ |= kNoFixedUpdate; }
+    virtual void Update() { noFrameHooks_ |= kNoUpdate; }
+    virtual void LateUpdate() { noFrameHooks_ |= kNoLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter2D(Collider2D&) {}
@@ -80,6 +83,9 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyPending_ = false;
+    // Which of the frame's hooks the component was found not to have.
+    static constexpr uint8_t kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
+    uint8_t noFrameHooks_ = 0;
     uint64_t serial_ = 0;
 };
 

@@ -171,11 +171,12 @@ void World::RunPendingStarts() {
 }
 
 template <class Fn>
-void World::ForEachLive(Fn&& fn) {
+void World::ForEachLive(uint8_t skip, Fn&& fn) {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i].get();
-        if (c->started_ && c->enabled_ && !c->destroyPending_ && c->gameObject().activeInHierarchy()) fn(*c);
+        if (!(c->noFrameHooks_ & skip) && c->started_ && c->enabled_ && !c->destroyPending_ && c->gameObject().activeInHierarchy())
+            fn(*c);
     }
 }
 
@@ -195,18 +196,18 @@ void World::Frame(float dt) {
     while (ts.fixedAccumulator + 1e-9 >= Time::kFixedStep) {
         ts.fixedAccumulator -= Time::kFixedStep;
         ts.inFixed = true;
-        ForEachLive([](Component& c) { Guard(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+        ForEachLive(Component::kNoFixedUpdate, [](Component& c) { Guard(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
         for (WorldSystem* s : systems_) s->PhysicsStep(Time::kFixedStep);
         for (WorldSystem* s : systems_) s->AfterPhysicsStep();
         ts.inFixed = false;
     }
     RunPendingStarts();
 
-    ForEachLive([](Component& c) { Guard(c, "Update", [&] { c.Update(); }); });
+    ForEachLive(Component::kNoUpdate, [](Component& c) { Guard(c, "Update", [&] { c.Update(); }); });
     routines_.ResumeDue();
     tweens_.Advance(ts.deltaTime);
     for (WorldSystem* s : systems_) s->AfterUpdate();
-    ForEachLive([](Component& c) { Guard(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    ForEachLive(Component::kNoLateUpdate, [](Component& c) { Guard(c, "LateUpdate", [&] { c.LateUpdate(); }); });
 
     for (WorldSystem* s : systems_) s->Draw();
 

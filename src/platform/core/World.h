@@ -107,8 +107,9 @@ private:
     void OnComponentEnabledChanged(Component& c);
     void CloseBatch();
     void RunPendingStarts();
+    // Runs fn on each live component that has not been found without the hook (`skip`).
     template <class Fn>
-    void ForEachLive(Fn&& fn);
+    void ForEachLive(uint8_t skip, Fn&& fn);
     void FlushDestroys();
     void DestroyNow(GameObject& object);
     // Takes a tree out of the world, running its hooks; it stays in objects_ and components_

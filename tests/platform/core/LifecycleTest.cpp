@@ -181,3 +181,37 @@ TEST_F(LifecycleTest, LookupsByTagTypeUpwardAndDownward) {
     EXPECT_EQ(root.GetComponentInChildren<Probe>(), nullptr);
     EXPECT_EQ(root.GetComponentInChildren<Probe>(true), &probe);
 }
+
+// The frame loop passes by a component once it is seen to lack a hook, but never one that has it:
+// each keeps getting exactly its own hooks, in order, every frame, also after being switched off
+// and on again.
+struct LateOnly : Component {
+    void LateUpdate() override { gCalls.push_back("late.LateUpdate"); }
+};
+struct UpdateOnly : Component {
+    void Update() override { gCalls.push_back("update.Update"); }
+};
+
+TEST_F(LifecycleTest, EachComponentGetsItsOwnFrameHooksEveryFrame) {
+    auto& o = world.CreateGameObject("o");
+    o.AddComponent<LateOnly>();
+    auto& probe = o.AddComponent<Probe>("p");
+    o.AddComponent<UpdateOnly>();
+    const std::vector<std::string> frame{"p.FixedUpdate", "p.Update", "update.Update", "late.LateUpdate", "p.LateUpdate"};
+    world.Frame(kFrame);  // the first frame starts them all
+    for (int round = 0; round < 3; ++round) {
+        gCalls.clear();
+        world.Frame(kFrame);
+        EXPECT_EQ(gCalls, frame) << round;
+    }
+    o.SetActive(false);
+    probe.SetEnabled(false);
+    world.Frame(kFrame);
+    o.SetActive(true);
+    probe.SetEnabled(true);
+    gCalls.clear();
+    world.Frame(kFrame);
+    EXPECT_EQ(Only("update."), (std::vector<std::string>{"update.Update"}));
+    EXPECT_EQ(Only("late."), (std::vector<std::string>{"late.LateUpdate"}));
+    EXPECT_EQ(Only("p.Update"), (std::vector<std::string>{"p.Update"}));
+}
