@@ -127,7 +127,7 @@ std::unique_ptr<DeviceTexture> GlDevice::CreateTexture(const TextureUpload& uplo
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, upload.smooth ? GL_LINEAR : GL_NEAREST);
     GLint wrap = upload.repeat && anySize ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, upload.repeatVertically ? wrap : GL_CLAMP_TO_EDGE);
     return std::make_unique<GlTexture>(id, s.objects);
 }
 

@@ -66,7 +66,7 @@ void RenderAssets::InstallLoaders() {
         auto texture = Resources::Load<Texture>(path);
         if (!texture) return nullptr;
         SpriteManifest::Entry entry = SpriteManifest::Find(path);
-        if (entry.tiled) texture->SetRepeat(true);
+        if (entry.tiled) texture->SetRepeat(true, entry.tiledVertically);
         auto sprite = Sprite::Create(texture, {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())},
                                      entry.pivot, entry.pixelsPerUnit);
         sprite->SetName(path);

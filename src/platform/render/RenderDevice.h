@@ -36,6 +36,7 @@ struct TextureUpload {
     std::vector<const uint8_t*> smallerLevels;  // each half the size of the one before, down to 1x1; or none
     bool mipmaps = true;  // sampled from smaller levels when drawn small (else one level only)
     bool repeat = false;
+    bool repeatVertically = true;  // with repeat: else clamped at the top and bottom
     bool smooth = true;
 };
 

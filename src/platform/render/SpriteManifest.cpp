@@ -42,7 +42,9 @@ Table Read() {
                 if (p.contains("pivot")) e.pivot = ReadPair(p["pivot"], e.pivot);
                 if (p.contains("pixelsPerUnit") && p["pixelsPerUnit"].is_number() && p["pixelsPerUnit"].get<float>() > 0)
                     e.pixelsPerUnit = p["pixelsPerUnit"].get<float>();
-                e.tiled = p.contains("tiling") && p["tiling"].is_string() && p["tiling"].get<std::string>() != "none";
+                const std::string tiling = p.contains("tiling") && p["tiling"].is_string() ? p["tiling"].get<std::string>() : "none";
+                e.tiled = tiling != "none";
+                e.tiledVertically = tiling == "both";
                 table.entries[p["path"].get<std::string>()] = e;
             }
     } catch (const std::exception& e) {

@@ -12,6 +12,7 @@ public:
         Vector2 pivot{0.5f, 0.5f};
         float pixelsPerUnit = 100;
         bool tiled = false;  // drawn repeated side by side ("tiling" in the manifest): its texture wraps
+        bool tiledVertically = false;  // and one above the other ("tiling": "both")
     };
     // The listed values, or the defaults (the manifest's own pixelsPerUnit when it has one).
     static Entry Find(const std::string& path);

@@ -106,9 +106,10 @@ const TextureCoverage& Texture::coverage() const {
     return coverage_;
 }
 
-void Texture::SetRepeat(bool repeat) {
-    if (settings_.repeat == repeat) return;
+void Texture::SetRepeat(bool repeat, bool vertically) {
+    if (settings_.repeat == repeat && settings_.repeatVertically == vertically) return;
     settings_.repeat = repeat;
+    settings_.repeatVertically = vertically;
     ForgetDeviceCopy();
 }
 
@@ -164,6 +165,7 @@ DeviceTexture* Texture::Resolve(RenderDevice& device) const {
     upload.width = width_;
     upload.height = height_;
     upload.repeat = settings_.repeat;
+    upload.repeatVertically = settings_.repeatVertically;
     upload.smooth = settings_.smooth;
     const bool pictures = device.drawsPictures();
     std::vector<uint8_t> scratch;

@@ -17,6 +17,7 @@ struct TextureSettings {
     bool repeat = false;      // wraps around (terrain fill, noise) instead of clamping at the edge
     bool smooth = true;       // bilinear filtering; false keeps hard pixel edges
     bool premultiply = true;  // stores colour × alpha, which keeps soft edges free of dark fringes
+    bool repeatVertically = true;  // with repeat, top to bottom too; not for a layer tiled only side by side
 };
 
 // A picture the GPU samples. A texture made from pixels keeps them, bottom row first, so it can be
@@ -48,7 +49,9 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
 
     const TextureSettings& settings() const { return settings_; }
-    void SetRepeat(bool repeat);
+    // `vertically` false: wraps from side to side only, so the top row is never filtered with the
+    // bottom one (a backdrop tiled side by side shows no line of its ground along its top edge).
+    void SetRepeat(bool repeat, bool vertically = true);
     void SetSmooth(bool smooth);
 
     // Which parts of the picture show, for drawing only those and drawing opaque parts without

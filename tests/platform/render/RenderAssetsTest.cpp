@@ -64,14 +64,18 @@ TEST_F(RenderAssetsTest, MissingPictureIsOneLogLineAndDrawsNothing) {
 TEST_F(RenderAssetsTest, SpriteTakesPivotAndPixelsPerUnitFromTheManifest) {
     WriteTwoTonePng("trucks/Listed", 40, 20);
     WriteTwoTonePng("trucks/Unlisted", 8, 8);
+    WriteTwoTonePng("trucks/Fill", 8, 8);
     WriteFile(root / "art" / "manifest.json", R"({"pixelsPerUnit": 20, "pictures": [
-        {"path": "trucks/Listed", "size": [40, 20], "pivot": [0, 1], "pixelsPerUnit": 10, "tiling": "horizontal"}]})");
+        {"path": "trucks/Listed", "size": [40, 20], "pivot": [0, 1], "pixelsPerUnit": 10, "tiling": "horizontal"},
+        {"path": "trucks/Fill", "size": [8, 8], "tiling": "both"}]})");
     auto listed = Resources::Load<Sprite>("trucks/Listed");
     ASSERT_TRUE(listed);
     EXPECT_EQ(listed->pivot(), (Vector2{0, 1}));
     EXPECT_FLOAT_EQ(listed->pixelsPerUnit(), 10);
     EXPECT_EQ(listed->size(), (Vector2{4, 2}));
     EXPECT_TRUE(listed->texture()->settings().repeat) << "a tiled picture wraps";
+    EXPECT_FALSE(listed->texture()->settings().repeatVertically) << "side by side only";
+    EXPECT_TRUE(Resources::Load<Sprite>("trucks/Fill")->texture()->settings().repeatVertically);
     auto unlisted = Resources::Load<Sprite>("trucks/Unlisted");
     ASSERT_TRUE(unlisted);
     EXPECT_EQ(unlisted->pivot(), (Vector2{0.5f, 0.5f}));

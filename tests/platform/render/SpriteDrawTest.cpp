@@ -113,6 +113,26 @@ TEST_F(SpriteDrawTest, TiledSpritesRepeatThePictureOverTheirSizeCuttingTheLastTi
     EXPECT_TRUE(Near(At({-0.5f, 0.5f, 0}), kSky)) << "one row high";
 }
 
+// A picture tiled side by side only (a backdrop) is clamped at its top and bottom: filtered, its
+// top row shows no trace of its bottom row (a line of ground along the sky), as it does when it
+// also repeats upward.
+TEST_F(SpriteDrawTest, APictureTiledSideBySideKeepsItsTopRowApartFromItsBottomRow) {
+    std::vector<uint8_t> px;  // top row blue, bottom row green
+    for (int i = 0; i < 4; ++i) px.insert(px.end(), {0, uint8_t(i < 2 ? 0 : 255), uint8_t(i < 2 ? 255 : 0), 255});
+    for (bool vertically : {false, true}) {
+        auto texture = Texture::FromPixels(2, 2, px);
+        texture->SetRepeat(true, vertically);
+        auto& r = AddSprite(Sprite::Create(texture, {0.5f, 0.5f}, 0.5f), {0, 0, 0});  // 4 x 4 units, smooth
+        world.Frame(1 / 60.f);
+        const Color top = At({0, 1.95f, 0});
+        if (vertically)
+            EXPECT_GT(top.g, 0.2f) << Describe(top);
+        else
+            EXPECT_TRUE(top.g < 0.02f && top.b > 0.98f) << Describe(top);
+        world.DestroyImmediate(r.gameObject());
+    }
+}
+
 TEST_F(SpriteDrawTest, HiddenSpritesAreNotDrawn) {
     auto& disabled = AddSprite(Square(kRed), {-2, 0, 0});
     disabled.SetEnabled(false);
