@@ -13,6 +13,7 @@
 #include "platform/core/World.h"
 #include "platform/input/InputScript.h"
 #include "platform/runtime/ContentFolder.h"
+#include "platform/services/Application.h"
 
 namespace {
 std::filesystem::path ContentRoot() {
@@ -60,6 +61,7 @@ void PrepareGameContent() {
     const bool built = ContentRoot() == std::filesystem::path(BONERALLY_CONTENT_DIR);
     engine::UseContentFolder(ContentRoot(), built ? std::filesystem::path(BONERALLY_ASSETS_DIR) / "sounds" : "");
     RegisterGameComponents();
+    engine::Application::SetLinkSettings(ReadBuildLinks(ContentRoot()));
 }
 
 Game::Game(const Options& options) : platform_(PlatformFor(options)) {

@@ -5,6 +5,7 @@
 #include "driving/DrivingComponents.h"
 #include "level/LevelComponents.h"
 #include "menus/MenuComponents.h"
+#include "parents/ParentsComponents.h"
 #include "platform/runtime/EngineComponents.h"
 #include "zones/ZoneComponents.h"
 #include "zones/effects/EffectComponents.h"
@@ -20,6 +21,7 @@ void RegisterGameComponents() {
     RegisterEffectComponents();
     RegisterZoneComponents();
     RegisterMenuComponents();
+    RegisterParentsComponents();
     TriggerCounter::Register();
     VehicleSpawner::Register();
 }

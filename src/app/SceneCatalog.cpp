@@ -44,3 +44,33 @@ SceneCatalog ReadSceneCatalog(const std::filesystem::path& contentRoot) {
     }
     return catalog;
 }
+
+std::map<std::string, std::string> ReadBuildLinks(const std::filesystem::path& contentRoot) {
+    std::map<std::string, std::string> links;
+    const auto file = contentRoot / "settings.json";
+    if (!std::filesystem::exists(file)) return links;
+    auto settings = ContentLoader::ReadJsonFile(file);
+    if (!settings.contains("links")) return links;
+    if (!settings["links"].is_object()) throw ContentError("settings.json: field 'links': expected an object of link names and links");
+    for (const auto& [name, link] : settings["links"].items()) {
+        if (name == "comment") continue;
+        if (!link.is_string()) throw ContentError("settings.json: field 'links." + name + "': expected a link as text");
+        links[name] = link.get<std::string>();
+    }
+    return links;
+}
+
+std::vector<LevelScene> ReadLevelScenes(const std::filesystem::path& contentRoot) {
+    std::vector<LevelScene> levels;
+    for (const SceneEntry& scene : ReadSceneCatalog(contentRoot).scenes) {
+        const auto file = contentRoot / "levels" / (scene.name + ".json");
+        if (scene.name.size() < 2 || !std::isdigit(static_cast<unsigned char>(scene.name.back())) || !std::filesystem::exists(file))
+            continue;
+        const auto level = ContentLoader::ReadJsonFile(file);
+        const bool named = level.is_object() && level.contains("theme") && level["theme"].is_string();
+        const std::string theme = named ? level["theme"].get<std::string>() : "";
+        if (scene.name != theme + scene.name.back()) continue;  // a test track, not a level of a world
+        levels.push_back({scene.name, theme, scene.name.back() - '0', file});
+    }
+    return levels;
+}

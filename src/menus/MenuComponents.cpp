@@ -8,6 +8,7 @@
 #include "menus/RateButtonIOS.h"
 #include "menus/ScrollSnapController.h"
 #include "menus/SelectionCards.h"
+#include "menus/SpinTheWheel.h"
 #include "menus/ThemeBackground.h"
 #include "menus/UIManager.h"
 #include "platform/content/Registry.h"
@@ -70,6 +71,13 @@ void RegisterMenuComponents() {
         .Field("hss", &PaginationToggle::hss)
         .Operation("ValueChanged", &PaginationToggle::ValueChanged);
     r.Add<PageArrow>("PageArrow").Field("scroller", &PageArrow::scroller).Field("direction", &PageArrow::direction);
+    r.Add<SpinTheWheel>("SpinTheWheel")
+        .Field("overlay", &SpinTheWheel::overlay)
+        .Field("backButton", &SpinTheWheel::backButton)
+        .Field("waitTomorrowObject", &SpinTheWheel::waitTomorrowObject)
+        .Operation("SetSpinDate", &SpinTheWheel::SetSpinDate)
+        .Operation("Spin", &SpinTheWheel::Spin)
+        .Operation("LoadCar", &SpinTheWheel::LoadCar);
     r.Add<GatedAction>("GatedAction")
         .Custom("onPassed",
                 [](GatedAction& g, const nlohmann::json& j, const LoadContext& ctx) {

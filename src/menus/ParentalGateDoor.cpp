@@ -1,13 +1,35 @@
 #include "menus/ParentalGateDoor.h"
 
 #include "audio/SoundManager.h"
+#include "parents/ParentalGate.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+using namespace engine;
 
 namespace menus {
+namespace {
+ParentalGate* SceneGate() {
+    World* world = World::current();
+    return world ? ParentalGate::InScene(*world) : nullptr;
+}
+}  // namespace
 
-void OpenThroughParentalGate(const std::string& what, const std::function<void()>& /*open*/) {
-    engine::Log::Write("'" + what + "' waits for the parental gate; nothing is opened");
+void OpenThroughParentalGate(const std::string& what, const std::function<void()>& open) {
+    ParentalGate* gate = SceneGate();
+    if (!gate) {
+        Log::Write("No parental gate in this scene for '" + what + "'; nothing is opened");
+        return;
+    }
+    gate->Ask(open);
+}
+
+bool CloseParentalGate() {
+    ParentalGate* gate = SceneGate();
+    if (!gate || !gate->showing()) return false;
+    gate->Close();
+    return true;
 }
 
 }  // namespace menus

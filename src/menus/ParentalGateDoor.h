@@ -8,11 +8,13 @@
 namespace menus {
 
 // The one door between a child's screen and what is for grown-ups only: links out of the game
-// (store pages, the maker's other games) and the parents' pages. The parental gate goes here: it
-// will ask its question and call `open` only after a right answer. Until the gate exists nothing
-// asked for here is opened, so no tap of a child's ever leads out of the game; each request is
-// logged with `what` was asked for.
+// (store pages, the maker's other games) and the parents' pages. It shows the scene's parental
+// gate, and `open` runs only after a right answer; a wrong answer asks again and opens nothing.
+// In a scene without a gate nothing asked for here is ever opened (one log line names `what`).
 void OpenThroughParentalGate(const std::string& what, const std::function<void()>& open);
+
+// The back key closes a gate that is showing, before it does anything else: true when it did.
+bool CloseParentalGate();
 
 }  // namespace menus
 

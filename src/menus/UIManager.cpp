@@ -5,8 +5,12 @@
 
 #include "audio/SoundManager.h"
 #include "menus/MenuThemes.h"
+#include "menus/ParentalGateDoor.h"
 #include "menus/RateButtonIOS.h"
 #include "menus/ScrollSnapController.h"
+#include "parents/LinkNames.h"
+#include "parents/OpenLink.h"
+#include "parents/SidePage.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -78,7 +82,7 @@ void UIManager::Update() {
 }
 
 void UIManager::BackKey() {
-    if (Leaving()) return;
+    if (Leaving() || menus::CloseParentalGate()) return;
     SceneManager& scenes = world().scenes();
     int index = scenes.activeSceneBuildIndex();
     ButtonSound();
@@ -158,17 +162,7 @@ void UIManager::CountMoreAppsVisit() {
     if (visits + 1 >= 4) PlayerPrefs::SetInt(prefs::MoreAppsShuffle, 1);
 }
 
-void UIManager::BackButtonDailySpinClicked() {
-    if (Leaving()) return;
-    ButtonSound();
-    SceneManager& scenes = world().scenes();
-    std::string last = PlayerPrefs::GetString(prefs::LastScene, prefs::LastSceneDefault);
-    if (scenes.BuildIndexOf(last) < 0 || last == scenes.activeSceneName()) {
-        Log::Write("LastScene '" + last + "' is no scene to go back to; going to " + prefs::LastSceneDefault);
-        last = prefs::LastSceneDefault;
-    }
-    scenes.LoadScene(last);
-}
+void UIManager::BackButtonDailySpinClicked() { parents::ReturnToLastScene(world()); }
 
 void UIManager::BackButtonCarSelection() {
     UsageEvents::Report(usage::BackButtonClicked, "cars_selection_page_back_button");
@@ -193,7 +187,7 @@ void UIManager::UpdateCoinCount() {
 void UIManager::RateApp() {
     UsageEvents::Report(usage::FooterButtonClicked, "rate_button");
     ButtonSound();
-    if (storePage.empty()) Log::Write("No store page set for RateApp");
+    if (storePage.empty()) parents::OpenLinkSetting(links::StorePage);
     else Application::OpenURL(storePage);
 }
 

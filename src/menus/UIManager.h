@@ -20,7 +20,7 @@ public:
     static engine::DateTime today;      // the moment of the latest GetDaysPassed
 
     engine::Ref<engine::Text> coins;  // the coin label; may be empty
-    std::string storePage;            // the store's page of this game, for RateApp
+    std::string storePage;            // the store's page of this game, for RateApp; empty: the build's link
 
     void Awake() override;
     void Start() override;

@@ -60,8 +60,7 @@ TEST_P(ThroughTheMenus, StoresTheTruckAndTheWorldAndOpensTheWorldsGrid) {
     EXPECT_EQ(run.world().Find("Background")->GetComponent<Image>()->sprite, "ThemeBackgrounds/" + route.theme);
     ASSERT_TRUE(run.RunUntil(at + 0.5));
     json report = run.Report();
-    json scenes = {"MainMenu", "CarSelect", "ThemeSelect", "LevelSelect"};
-    if (route.theme == "Usa") scenes.push_back("Usa1");  // the other worlds' levels are not built yet
+    json scenes = {"MainMenu", "CarSelect", "ThemeSelect", "LevelSelect", route.theme + "1"};
     EXPECT_EQ(report["scenes"], scenes);
     EXPECT_EQ(report["preferences"]["SelectedCar"], 4);
     EXPECT_EQ(report["preferences"]["SelectedTheme"], route.theme);
@@ -77,9 +76,9 @@ INSTANTIATE_TEST_SUITE_P(PagesTurned, ThroughTheMenus,
                                            Route{false, 2, "Desert"}),
                          [](const auto& info) { return info.param.PrintName(); });
 
-// The whole loop: main menu, truck 4, the first world, level 1, and back on the grid with level 1
-// passed and level 2 next. Until level play brings the finish line, the test passes the level
-// itself, as the finish line will (UnlockLevel), and leaves through the level's way out.
+// The whole loop: main menu, truck 4, the first world, level 1 driven to its completed panel (the
+// gas held, a jump now and then), its menu button, and back on the grid with level 1 passed and
+// level 2 next.
 TEST(WholeLoop, FromTheMainMenuThroughALevelBackToTheGrid) {
     MenuRunOptions o;
     double at = 1.0;
@@ -88,6 +87,11 @@ TEST(WholeLoop, FromTheMainMenuThroughALevelBackToTheGrid) {
     o.script.push_back(Tap(at += 0.2, "ui:SelectButton"));
     o.script.push_back(Tap(at += 0.8, "ui:SelectButton"));
     o.script.push_back(Tap(at += 0.8, "ui:Level1"));
+    const double driveFrom = at + 1.5, leaveAt = driveFrom + 100;  // Usa1 completes in about 75 s
+    o.script.push_back({{"at", driveFrom}, {"press", "ui:GasPedal"}});
+    for (double jump = driveFrom + 10; jump < driveFrom + 90; jump += 10) o.script.push_back(Tap(jump, "ui:JumpButton"));
+    o.script.push_back({{"at", driveFrom + 90}, {"release", "ui:GasPedal"}});
+    o.script.push_back(Tap(leaveAt, "ui:CompletedMenu"));
     MenuRun run(o);
     ASSERT_TRUE(run.RunUntil(0.4));
     AudioSource* music = SoundManager::instance->backgroundMusicPlayer.get();
@@ -101,9 +105,9 @@ TEST(WholeLoop, FromTheMainMenuThroughALevelBackToTheGrid) {
     EXPECT_FALSE(music->isPlaying()) << "no tune while driving";
     EXPECT_EQ(SoundManager::instance->backgroundMusicPlayer.get(), music) << "the first scene's service, still";
 
-    UserData::instance->UnlockLevel("Usa", 0);  // the finish line's record
-    run.world().scenes().LoadScene("LevelSelect");
-    ASSERT_TRUE(run.Frames(2));
+    ASSERT_TRUE(run.RunUntil(leaveAt - 0.1));
+    ASSERT_EQ(run.Report()["level"]["state"], "completed");
+    ASSERT_TRUE(run.RunUntil(leaveAt + 0.5));
     ASSERT_EQ(run.scene(), "LevelSelect");
     EXPECT_TRUE(music->isPlaying()) << "the tune is back with the menus";
     auto* grid = run.world().FindObjectOfType<LevelSelectManager>();

@@ -5,6 +5,7 @@
 #include "platform/core/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 
 namespace menu_test {
@@ -20,15 +21,27 @@ bool Overlap(const Rect& a, const Rect& b) {
     return a.x + e < b.max().x && b.x + e < a.max().x && a.y + e < b.max().y && b.y + e < a.max().y;
 }
 
-// The buttons a child sees: active, with their picture shown.
+// The buttons a child sees: active, with their picture shown, and not wholly clipped away (the
+// more-apps page's other banners, outside its window).
 std::vector<GameObject*> ShownButtons(World& world) {
     std::vector<GameObject*> out;
     for (Button* b : world.FindObjectsOfType<Button>()) {
         auto* g = b->GetComponent<Graphic>();
-        if (g && g->enabled() && g->color.a > 0) out.push_back(&b->gameObject());
+        if (!g || !g->enabled() || g->color.a <= 0) continue;
+        std::optional<Rect> clip;
+        for (Transform* t = b->transform().parent(); t; t = t->parent())
+            if (!clip) clip = RectMask2D::ClipForChildren(t->gameObject(), std::nullopt);
+        const Rect r = b->GetComponent<RectTransform>()->ScreenRect();
+        if (clip && (r.x >= clip->max().x || r.max().x <= clip->x)) continue;
+        out.push_back(&b->gameObject());
     }
     return out;
 }
+
+struct Shape {
+    int w, h;
+};
+const Shape kShapes[] = {{1280, 720}, {1024, 768}, {2520, 1080}, {1920, 1200}, {720, 1000}, {1080, 1920}, {800, 600}};
 
 class MenuLayout : public ::testing::TestWithParam<std::string> {};
 
@@ -40,18 +53,14 @@ TEST_P(MenuLayout, EveryButtonIsWholeOnScreenAtEveryShape) {
     ASSERT_TRUE(run.Frames(3));
     const auto shots = std::filesystem::path(BONERALLY_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(shots);
-    struct Shape {
-        int w, h;
-    };
-    for (Shape s : {Shape{1280, 720}, Shape{1024, 768}, Shape{2520, 1080}, Shape{1920, 1200}, Shape{720, 1000}, Shape{1080, 1920},
-                    Shape{800, 600}}) {
+    for (Shape s : kShapes) {
         const std::string name = std::to_string(s.w) + "x" + std::to_string(s.h);
         SCOPED_TRACE(name);
         Screen::SetSize(s.w, s.h);  // what the window does at a resize
         ASSERT_TRUE(run.Frames(1));
         const Rect screen{0, 0, static_cast<float>(s.w), static_cast<float>(s.h)};
         auto buttons = ShownButtons(run.world());
-        EXPECT_GE(buttons.size(), GetParam() == "LevelSelect" ? 10u : 3u);
+        EXPECT_GE(buttons.size(), GetParam() == "LevelSelect" ? 10u : GetParam() == "DailySpin" ? 2u : 3u);
         for (GameObject* b : buttons) {
             const Rect r = b->GetComponent<RectTransform>()->ScreenRect();
             EXPECT_TRUE(Inside(r, screen)) << b->name();
@@ -71,7 +80,32 @@ TEST_P(MenuLayout, EveryButtonIsWholeOnScreenAtEveryShape) {
     Screen::SetSize(1280, 720);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryMenu, MenuLayout, ::testing::Values("MainMenu", "CarSelect", "ThemeSelect", "LevelSelect"));
+// The parental gate over a menu: its question, answers and close button whole and big enough for
+// a grown-up's finger on every shape.
+TEST(GateLayout, IsWholeOnScreenAtEveryShape) {
+    MenuRunOptions o;
+    o.script = json::array({Tap(0.2, "ui:ParentsButton")});
+    o.drawn = true;
+    MenuRun run(o);
+    ASSERT_TRUE(run.RunUntil(0.6));
+    for (Shape s : kShapes) {
+        const std::string name = std::to_string(s.w) + "x" + std::to_string(s.h);
+        SCOPED_TRACE(name);
+        Screen::SetSize(s.w, s.h);
+        ASSERT_TRUE(run.Frames(1));
+        const Rect screen{0, 0, static_cast<float>(s.w), static_cast<float>(s.h)};
+        for (const char* part : {"Panel", "Equation", "Answer0", "Answer1", "Answer2", "Answer3", "GateClose"}) {
+            const Rect r = run.world().Find(part)->GetComponent<RectTransform>()->ScreenRect();
+            EXPECT_TRUE(Inside(r, screen)) << part;
+            if (std::string(part) != "Panel" && std::string(part) != "Equation") {
+                EXPECT_GT(std::min(r.width, r.height), 0.07f * std::min(s.w, s.h)) << part << " is big enough for a finger";
+            }
+        }
+    }
+    Screen::SetSize(1280, 720);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMenu, MenuLayout, ::testing::Values("MainMenu", "CarSelect", "ThemeSelect", "LevelSelect", "DailySpin", "ParentsPage", "MoreApps"));
 
 }  // namespace
 }  // namespace menu_test

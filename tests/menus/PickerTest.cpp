@@ -1,8 +1,9 @@
 // The truck and world pickers as the game ships them: the remembered page, one page's card at a
 // time, the pages of the maker's other games that stay away in the first two days, the dots, and
-// taps that must not act (a swipe that starts on the tick, a banner before the parental gate).
+// taps that must not act (a swipe that starts on the tick, a banner before the parental gate is passed).
 #include "MenuRun.h"
 #include "MenuWorld.h"
+#include "../parents/Gate.h"
 #include "menus/NewGameButton.h"
 #include "menus/ScrollSnapController.h"
 #include "platform/ui/Button.h"
@@ -161,41 +162,54 @@ TEST(Picker, TheArrowsTurnThePagesAndHideAtTheEnds) {
     EXPECT_FALSE(shown("NextPageButton")) << "the last world, in the first two days";
 }
 
-// The banners lead out of the game: on a child's screen they wait for the parental gate, and until
-// it exists they open nothing.
-TEST(Picker, TheMakersOtherGamesOpenNothingFromAChildsScreen) {
+// The banners lead out of the game: on a child's screen they ask the parental gate; a wrong answer
+// opens nothing, a right one the banner's game in the store.
+TEST(Picker, TheMakersOtherGamesOpenOnlyBehindTheGate) {
     MenuRunOptions o;
     o.scene = "ThemeSelect";
     o.preferences[prefs::DateInitialized] = StartOfTests().AddSeconds(-3 * 86400).ToString();
     o.preferences[prefs::CurrThemeNumber] = 6;
-    o.script = json::array({Tap(0.5, "ui:TopBanner"), Tap(1.0, "ui:BottomBanner")});
+    o.script = json::array({Tap(0.5, "ui:TopBanner")});
     MenuRun run(o);
-    ASSERT_TRUE(run.RunUntil(1.5));
+    ASSERT_TRUE(run.RunUntil(1.0));
     EXPECT_EQ(Scroller(run).currentPage(), 6);
+    ParentalGate* gate = gate_test::ShownGate(run.world());
+    ASSERT_NE(gate, nullptr) << "the banner asks the grown-ups' question";
+    gate_test::Answer(*gate, false)->onClick.Invoke();
+    ASSERT_TRUE(run.Frames(2));
     EXPECT_EQ(run.Report()["links"], json::array());
-    EXPECT_EQ(Log::Count("waits for the parental gate"), 2u);
+    gate_test::Answer(*gate, true)->onClick.Invoke();
+    ASSERT_TRUE(run.Frames(1));
+    EXPECT_EQ(run.Report()["links"], json::array({"market://details?id=com.bonerally.rocketzoo"}));
+    EXPECT_EQ(gate_test::ShownGate(run.world()), nullptr) << "back on the picker once the store page opened";
     EXPECT_EQ(run.scene(), "ThemeSelect");
 }
 
-TEST(Picker, TheMainMenusGrownUpsButtonsWaitForTheGate) {
+// Each grown-ups' square of the main menu asks the gate and does nothing more until it is passed;
+// the gate's close button and the back key put the question away. The prize wheel is the child's.
+TEST(Picker, TheMainMenusGrownUpsButtonsAskTheGate) {
     MenuRunOptions o;
-    o.script = json::array({Tap(0.5, "ui:ParentsButton"), Tap(0.7, "ui:MoreAppsButton"), Tap(0.9, "ui:RateButton"),
-                            Tap(1.1, "ui:DailySpinButton")});
+    o.script = json::array({Tap(0.5, "ui:ParentsButton"), Tap(0.9, "ui:GateClose"), Tap(1.1, "ui:MoreAppsButton"),
+                            Tap(1.5, "key:Escape"), Tap(1.7, "ui:RateButton"), Tap(2.1, "ui:GateClose"), Tap(2.3, "ui:DailySpinButton")});
     MenuRun run(o);
-    ASSERT_TRUE(run.RunUntil(1.5));
-    EXPECT_EQ(run.scene(), "MainMenu");
+    for (double at : {0.8, 1.4, 2.0}) {
+        ASSERT_TRUE(run.RunUntil(at));
+        EXPECT_NE(gate_test::ShownGate(run.world()), nullptr) << at;
+        ASSERT_TRUE(run.RunUntil(at + 0.2));
+        EXPECT_EQ(gate_test::ShownGate(run.world()), nullptr) << at;
+        EXPECT_EQ(run.scene(), "MainMenu");
+    }
     json report = run.Report();
     EXPECT_EQ(report["links"], json::array());
     EXPECT_EQ(report["events"], json::array()) << "nothing the gate stands before has happened";
-    for (const char* button : {"'ParentsButton'", "'MoreAppsButton'", "'RateButton'"})
-        EXPECT_TRUE(Log::Contains(std::string(button) + " waits for the parental gate")) << button;
-    // The prize wheel is for the child; its scene comes with its own work.
-    EXPECT_EQ(report["preferences"]["LastScene"], "MainMenu");
-    EXPECT_TRUE(Log::Contains("Scene 'DailySpin' is not in the build"));
+    ASSERT_TRUE(run.RunUntil(2.6));
+    EXPECT_EQ(run.scene(), "DailySpin");
+    EXPECT_EQ(run.Report()["preferences"]["LastScene"], "MainMenu");
 }
 
 class StoreButton : public MenuWorld {};
 
+// A scene without a gate opens nothing that asks for one.
 TEST_F(StoreButton, OpensTheGamesStorePageOnlyBehindTheGate) {
     RecordingLinkOpener opener;
     Application::SetLinkOpener(&opener);
@@ -208,7 +222,7 @@ TEST_F(StoreButton, OpensTheGamesStorePageOnlyBehindTheGate) {
     Open("MainMenu");
     world.Find("Gated")->GetComponent<Button>()->onClick.Invoke();
     EXPECT_TRUE(opener.opened.empty());
-    EXPECT_TRUE(Log::Contains("'Gated' waits for the parental gate"));
+    EXPECT_TRUE(Log::Contains("No parental gate in this scene for 'Gated'; nothing is opened"));
     world.Find("Open")->GetComponent<Button>()->onClick.Invoke();
     EXPECT_EQ(opener.opened, std::vector<std::string>{"market://details?id=com.bonerally.dinodig"});
     Application::SetLinkOpener(nullptr);

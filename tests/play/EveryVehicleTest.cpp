@@ -19,13 +19,6 @@ TEST_P(EveryVehicle, ClimbsTheHillsAndCrossesTheTrackWithoutFlipping) {
     EXPECT_LT(worstTilt, 90.0f) << "flipped";
 }
 
-std::vector<Vehicle> AllVehicles() {
-    std::vector<Vehicle> all;
-    for (int n = 1; n <= 9; ++n) all.push_back({true, n});
-    for (int n = 1; n <= 8; ++n) all.push_back({false, n});
-    return all;
-}
-
 INSTANTIATE_TEST_SUITE_P(Vehicles, EveryVehicle, ::testing::ValuesIn(AllVehicles()),
                          [](const ::testing::TestParamInfo<Vehicle>& info) { return info.param.Name(); });
 

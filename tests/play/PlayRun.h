@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
@@ -35,6 +36,14 @@ struct Vehicle {
     std::string Name() const { return (monsterTruck ? "MonsterTruck" : "KidCar") + std::to_string(number); }
 };
 inline void PrintTo(const Vehicle& v, std::ostream* os) { *os << v.Name(); }
+
+// The nine monster trucks and the eight kid cars.
+inline std::vector<Vehicle> AllVehicles() {
+    std::vector<Vehicle> all;
+    for (int n = 1; n <= 9; ++n) all.push_back({true, n});
+    for (int n = 1; n <= 8; ++n) all.push_back({false, n});
+    return all;
+}
 
 class PlayRun {
 public:

@@ -16,11 +16,11 @@ namespace engine {
 // reference written on it found when it was built.
 class ObjectBuilder::Recorded : public Blueprint {
 public:
-    Recorded(std::shared_ptr<const void> keep, const ComposedObject* spec) : keep_(std::move(keep)), spec_(spec) {}
+    Recorded(std::shared_ptr<const void> keep, const ComposedObject* description) : keep_(std::move(keep)), description_(description) {}
     GameObject* Copy(World& world, GameObject& original, Transform* parent) const override {
-        return ObjectBuilder(world, keep_).BuildCopy(*spec_, parent, original);
+        return ObjectBuilder(world, keep_).BuildCopy(*description_, parent, original);
     }
-    const ComposedObject* spec() const { return spec_; }
+    const ComposedObject* description() const { return description_; }
 
     void Record(int scope, const std::string& path, GameObject* target) {
         found_[{scope, path}] = target ? target->weak_from_this() : std::weak_ptr<GameObject>{};
@@ -33,7 +33,7 @@ public:
 
 private:
     std::shared_ptr<const void> keep_;
-    const ComposedObject* spec_;
+    const ComposedObject* description_;
     std::map<std::pair<int, std::string>, std::weak_ptr<GameObject>> found_;
 };
 
@@ -41,7 +41,7 @@ namespace {
 
 const ComposedObject* DescriptionOf(const GameObject& o) {
     auto* b = dynamic_cast<const ObjectBuilder::Recorded*>(o.blueprint().get());
-    return b ? b->spec() : nullptr;
+    return b ? b->description() : nullptr;
 }
 
 // The copy takes what has changed on its original since both were described.
@@ -64,14 +64,14 @@ void TakeLiveState(const GameObject& original, GameObject& copy) {
 }  // namespace
 
 std::vector<GameObject*> ObjectBuilder::Build(const std::vector<ComposedObject>& roots, Transform* parent) {
-    std::vector<const ComposedObject*> specs;
-    for (const ComposedObject& r : roots) specs.push_back(&r);
-    return BuildAll(specs, parent);
+    std::vector<const ComposedObject*> descriptions;
+    for (const ComposedObject& r : roots) descriptions.push_back(&r);
+    return BuildAll(descriptions, parent);
 }
 
-GameObject* ObjectBuilder::BuildCopy(const ComposedObject& spec, Transform* parent, GameObject& original) {
+GameObject* ObjectBuilder::BuildCopy(const ComposedObject& description, Transform* parent, GameObject& original) {
     original_ = &original;
-    GameObject* copy = BuildAll({&spec}, parent).front();
+    GameObject* copy = BuildAll({&description}, parent).front();
     for (const Node& node : nodes_) TakeLiveState(*node.original, *node.object);
     return copy;
 }
@@ -112,22 +112,22 @@ std::vector<GameObject*> ObjectBuilder::BuildAll(const std::vector<const Compose
     return roots_;
 }
 
-void ObjectBuilder::Create(const ComposedObject& spec, Transform* parent, const std::string& parentPath, bool topLevel,
+void ObjectBuilder::Create(const ComposedObject& description, Transform* parent, const std::string& parentPath, bool topLevel,
                          GameObject* original) {
-    GameObject& object = world_.CreateGameObject(spec.name, parent);
+    GameObject& object = world_.CreateGameObject(description.name, parent);
     if (topLevel) roots_.push_back(&object);  // recorded at once so that a later error removes it
     Recorded* blueprint = nullptr;
     if (keep_) {
-        auto made = std::make_shared<Recorded>(keep_, &spec);
+        auto made = std::make_shared<Recorded>(keep_, &description);
         blueprint = made.get();
         object.SetBlueprint(std::move(made));
     }
-    const std::string path = parentPath.empty() ? spec.name : parentPath + "/" + spec.name;
+    const std::string path = parentPath.empty() ? description.name : parentPath + "/" + description.name;
     LoadContext ctx;
     ctx.object = path;
     auto own = [&](const char* key) -> const nlohmann::json* {
-        auto it = spec.own.find(key);
-        if (it == spec.own.end()) return nullptr;
+        auto it = description.own.find(key);
+        if (it == description.own.end()) return nullptr;
         ctx.file = it->second.file;
         ctx.field = key;
         return &it->second.value;
@@ -138,16 +138,16 @@ void ObjectBuilder::Create(const ComposedObject& spec, Transform* parent, const 
     if (auto* v = own("scale")) object.transform().SetLocalScale(Codec<Vector3>::Decode(*v, ctx));
     if (auto* v = own("keepOnLoad"); v && Codec<bool>::Decode(*v, ctx)) world_.DontDestroyOnLoad(object);
     if (auto* v = own("active")) object.SetActive(Codec<bool>::Decode(*v, ctx));
-    nodes_.push_back({&spec, &object, path, blueprint, original});
+    nodes_.push_back({&description, &object, path, blueprint, original});
     if (!original) {
-        for (const ComposedObject& child : spec.children) Create(child, &object.transform(), path, false, nullptr);
+        for (const ComposedObject& child : description.children) Create(child, &object.transform(), path, false, nullptr);
         return;
     }
     // A copy has only the children its original still has.
     std::vector<GameObject*> left;
     for (Transform* c : original->transform().children())
         if (!c->gameObject().destroyPending()) left.push_back(&c->gameObject());
-    for (const ComposedObject& child : spec.children) {
+    for (const ComposedObject& child : description.children) {
         auto match = std::find_if(left.begin(), left.end(), [&](GameObject* o) { return o && DescriptionOf(*o) == &child; });
         if (match == left.end()) continue;
         Create(child, &object.transform(), path, false, *match);

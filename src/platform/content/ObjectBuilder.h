@@ -24,11 +24,11 @@ class ObjectBuilder {
 public:
     ObjectBuilder(World& world, std::shared_ptr<const void> keep) : world_(world), keep_(std::move(keep)) {}
     std::vector<GameObject*> Build(const std::vector<ComposedObject>& roots, Transform* parent);
-    // A copy of the live `original`, which was built from `spec`: each reference finds what the
+    // A copy of the live `original`, which was built from `description`: each reference finds what the
     // original's found, or its counterpart in the copy when that lies in the original's tree; the
     // copy then takes the original's live state (names, tags, active flags, local placements,
     // switched-off components) and lacks the children the original has lost.
-    GameObject* BuildCopy(const ComposedObject& spec, Transform* parent, GameObject& original);
+    GameObject* BuildCopy(const ComposedObject& description, Transform* parent, GameObject& original);
 
     class Recorded;  // the blueprint kept with each object
 
@@ -46,7 +46,7 @@ private:
         const Node* node;
     };
     std::vector<GameObject*> BuildAll(const std::vector<const ComposedObject*>& roots, Transform* parent);
-    void Create(const ComposedObject& spec, Transform* parent, const std::string& parentPath, bool topLevel,
+    void Create(const ComposedObject& description, Transform* parent, const std::string& parentPath, bool topLevel,
                 GameObject* original);
     GameObject* Resolve(GameObject& from, int scope, const std::string& path) const;
     GameObject* ResolveForCopy(const Node& node, int scope, const std::string& path) const;

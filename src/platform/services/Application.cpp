@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/core/Log.h"
+#include "platform/services/AndroidPackages.h"
 
 namespace engine {
 namespace {
@@ -12,6 +13,8 @@ struct AppState {
     std::filesystem::path dataPath = ".";
     LinkOpener* opener = nullptr;
     std::vector<std::string> links;
+    std::map<std::string, std::string> linkSettings;
+    std::function<bool(const std::string&)> packageQuery;
 };
 AppState& State() {
     static AppState s;
@@ -53,9 +56,23 @@ void Application::OpenURL(const std::string& url) {
     (State().opener ? State().opener : &system)->Open(url);
 }
 
-bool Application::IsPackageInstalled(const std::string& /*packageName*/) {
-    // Only Android's package manager can answer; on every other platform no other app is known.
+void Application::SetLinkSettings(std::map<std::string, std::string> links) { State().linkSettings = std::move(links); }
+
+std::string Application::LinkSetting(const std::string& name) {
+    auto it = State().linkSettings.find(name);
+    return it == State().linkSettings.end() ? std::string() : it->second;
+}
+
+void Application::SetPackageQuery(std::function<bool(const std::string&)> query) { State().packageQuery = std::move(query); }
+
+bool Application::IsPackageInstalled(const std::string& packageName) {
+    if (State().packageQuery) return State().packageQuery(packageName);
+#if defined(__ANDROID__)
+    return AndroidPackageInstalled(packageName);
+#else
+    (void)packageName;  // no package manager here: no other app is known
     return false;
+#endif
 }
 
 std::string Application::platform() { return SDL_GetPlatform(); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,16 @@ public:
     static const std::vector<std::string>& openedLinks();
     static void ForgetOpenedLinks();
 
+    // The links the build names (its store pages, the maker's pages, the contact address), by name.
+    // A name the build does not give reads empty.
+    static void SetLinkSettings(std::map<std::string, std::string> links);
+    static std::string LinkSetting(const std::string& name);
+
+    // Whether an app with exactly this package name is installed: Android's package manager
+    // answers; every other platform knows no other app and answers false.
     static bool IsPackageInstalled(const std::string& packageName);
+    // Tests stand in for a device's installed apps; an empty function restores the platform's answer.
+    static void SetPackageQuery(std::function<bool(const std::string&)> query);
     static std::string platform();  // "Linux", "Android", "iOS", ...
 };
 

@@ -14,6 +14,7 @@ void ResetServices(const std::filesystem::path& dataFolder) {
     Application::SetPersistentDataPath(dataFolder.empty() ? std::filesystem::path(".") : dataFolder);
     Application::SetLinkOpener(nullptr);
     Application::ForgetOpenedLinks();
+    Application::SetPackageQuery({});
     UsageEvents::SetSink(nullptr);
     UsageEvents::ClearReported();
     Resources::Clear();

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Screen.h"
@@ -10,9 +11,10 @@ namespace engine {
 float Canvas::scaleFactor() const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize) return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
-    float logWidth = std::log2(static_cast<float>(Screen::width()) / referenceResolution.x);
-    float logHeight = std::log2(static_cast<float>(Screen::height()) / referenceResolution.y);
-    return std::exp2(Mathf::Lerp(logWidth, logHeight, matchWidthOrHeight));
+    const float widthScale = static_cast<float>(Screen::width()) / referenceResolution.x;
+    const float heightScale = static_cast<float>(Screen::height()) / referenceResolution.y;
+    if (screenMatchMode == ScreenMatchMode::Expand) return std::min(widthScale, heightScale);
+    return std::exp2(Mathf::Lerp(std::log2(widthScale), std::log2(heightScale), matchWidthOrHeight));
 }
 
 Vector2 Canvas::size() const {

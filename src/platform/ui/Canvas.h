@@ -9,6 +9,11 @@ enum class CanvasScaleMode {
     ScaleWithScreenSize,  // the reference resolution is stretched to the screen
 };
 
+enum class ScreenMatchMode {
+    MatchWidthOrHeight,  // follows the screen's width, its height, or a blend (matchWidthOrHeight)
+    Expand,              // never smaller than the reference resolution: a layout made for it fits any screen
+};
+
 // The root of a screen-space UI: it covers the whole screen and sets how large one UI unit is.
 // Canvases are root objects; their transform is driven (centre of the screen, scaled by the scale
 // factor) so that world positions of UI objects read as screen pixels.
@@ -19,6 +24,7 @@ public:
     // 0 follows the screen's width, 1 its height, between blends them (on a log scale, so a
     // screen twice as wide and half as tall as the reference keeps a factor of 1 at 0.5).
     float matchWidthOrHeight = 0;
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float constantScaleFactor = 1;
     int sortingOrder = 0;  // higher canvases are drawn over lower ones and hit first
 

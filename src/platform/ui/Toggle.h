@@ -6,22 +6,25 @@
 
 namespace engine {
 
+class ToggleGroup;
+
 // An on/off control: each tap flips it and reports the new value. Its `graphic` (a dot, a tick),
-// when set, is shown only while it is on.
+// when set, is shown only while it is on. In a `group`, it is one of a choice (see ToggleGroup).
 class Toggle : public Selectable {
 public:
     UiEvent<bool> onValueChanged;
     Ref<Graphic> graphic;
+    Ref<ToggleGroup> group;
 
     bool isOn() const { return isOn_; }
     void SetIsOn(bool on);  // reports a change
     // For the scene's first value and for code that mirrors state.
     void SetIsOnWithoutNotify(bool on);
 
-    void Awake() override { ShowState(); }
+    void Awake() override;
 
 protected:
-    void OnClicked() override { SetIsOn(!isOn_); }
+    void OnClicked() override;
 
 private:
     void ShowState();

@@ -10,6 +10,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
 
 using nlohmann::json;
 
@@ -41,6 +42,8 @@ void RegisterUiComponents() {
               {{"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize}, {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}})
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Enum("screenMatchMode", &Canvas::screenMatchMode,
+              {{"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight}, {"Expand", ScreenMatchMode::Expand}})
         .Field("constantScaleFactor", &Canvas::constantScaleFactor)
         .Field("sortingOrder", &Canvas::sortingOrder);
     r.Add<RectTransform>("RectTransform")
@@ -66,7 +69,9 @@ void RegisterUiComponents() {
         .Property("interactable", &Toggle::SetInteractable)
         .Property("isOn", &Toggle::SetIsOnWithoutNotify)
         .Field("graphic", &Toggle::graphic)
+        .Field("group", &Toggle::group)
         .Custom("onValueChanged", [](Toggle& t, const json& j, const LoadContext& ctx) { BindScene(t.onValueChanged, j, ctx); });
+    r.Add<ToggleGroup>("ToggleGroup").Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
     r.Add<AspectRatioFitter>("AspectRatioFitter")
         .Enum("aspectMode", &AspectRatioFitter::aspectMode,
               {{"None", AspectMode::None}, {"WidthControlsHeight", AspectMode::WidthControlsHeight},

@@ -34,6 +34,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, CanvasScale,
                                            ScaleCase{1920, 720, 0.5f, std::sqrt(1.5f)},
                                            ScaleCase{640, 1440, 0.5f, 1}));
 
+// Expanded, a canvas is the reference resolution grown along one side to the screen's shape, so a
+// layout made for the reference fits whole on any screen.
+TEST(CanvasScale, ExpandedItIsNeverSmallerThanTheReference) {
+    struct Shape {
+        int width, height;
+        Vector2 size;
+    };
+    for (Shape s : {Shape{1280, 720, {1280, 720}}, Shape{2520, 1080, {1680, 720}}, Shape{1024, 768, {1280, 960}},
+                    Shape{1080, 1920, {1280, 2275.56f}}, Shape{640, 360, {1280, 720}}}) {
+        World world;
+        Screen::SetSize(s.width, s.height);
+        Canvas& c = world.CreateGameObject("Canvas").AddComponent<Canvas>();
+        c.referenceResolution = {1280, 720};
+        c.screenMatchMode = ScreenMatchMode::Expand;
+        EXPECT_NEAR(c.size().x, s.size.x, 0.01f) << s.width << "x" << s.height;
+        EXPECT_NEAR(c.size().y, s.size.y, 0.01f) << s.width << "x" << s.height;
+    }
+    Screen::SetSize(1280, 720);
+}
+
 TEST(CanvasScale, ConstantModeIgnoresTheScreen) {
     World world;
     Screen::SetSize(2560, 1440);

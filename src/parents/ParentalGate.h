@@ -1,0 +1,63 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+
+// The parental gate: a panel that asks a one-digit multiplication ("7 x 4 =") and offers answer
+// buttons, one of them right. A right answer lets the grown-up through; a wrong one brings a new
+// question on the next frame, with the same way through. No count of attempts, no time limit.
+//
+// Each question gives every answer button exactly one click handler of the gate (those the scene
+// binds stay). After any answer the gate's handlers are taken off at once, so a second tap in the
+// same moment counts for nothing, and a wrong answer never opens anything.
+class ParentalGate : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::Button>> answersButtons;
+    std::vector<engine::Ref<engine::Text>> answersTexts;  // element i labels button i
+    engine::Ref<engine::Text> equation;
+
+    // The gate of the scene, shown or not; nullptr when the scene has none.
+    static ParentalGate* InScene(const engine::World& world);
+
+    void Awake() override;
+
+    // Shows the gate and asks, from the next frame, a question whose right answer opens the scene
+    // `sceneName` (Answered).
+    void GenerateEquationCall(std::string sceneName);
+    // Shows the gate and asks a question whose right answer runs `passed`. A question asked while
+    // another waits for its first frame replaces it.
+    void Ask(std::function<void()> passed);
+    // Leaves through the gate: "LastScene" := the scene showing, the menu tune on, `sceneName` loaded.
+    void Answered(std::string sceneName);
+    // The gate's close button: a click, and the gate goes away with nothing opened.
+    void Close();
+    bool showing() const;
+
+    // The current question, for tests.
+    int firstNo() const { return firstNo_; }
+    int secondNo() const { return secondNo_; }
+    int result() const { return result_; }
+    int buttonAnswer() const { return buttonAnswer_; }  // index into answersButtons
+
+private:
+    engine::Routine GenerateEquation();
+    void RightAnswer();
+    void WrongAnswer();
+    void ForgetHandlers();
+
+    int firstNo_ = 0;
+    int secondNo_ = 0;
+    int result_ = 0;
+    int buttonAnswer_ = 0;
+    int choicesNo_ = 0;
+    std::vector<size_t> usable_;  // buttons that have a label: the ones a question uses
+    std::function<void()> passed_;
+    engine::RoutineHandle asking_;
+};
