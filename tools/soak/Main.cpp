@@ -11,7 +11,8 @@
 //
 // Beside the child's own taps the soak knows two things a child finds only by luck, and uses them
 // in a share of the child's acts: the right answer to the parental gate's question
-// (--know-the-answer, 0.3), and the way to a world or level not visited yet (--curiosity, 0.25).
+// (--know-the-answer, 0.3), and the way to a scene not visited yet (--curiosity, 0.4): the grown-ups'
+// pages, the prize wheel, a world or level not seen, and out of a level played a while.
 //
 // The run's log (the game's and the sanitizers') is kept as soak.log beside the data folder.
 #include <fcntl.h>

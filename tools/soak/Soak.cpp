@@ -12,6 +12,7 @@
 #include "app/Game.h"
 #include "level/LevelReport.h"
 #include "menus/MenuThemes.h"
+#include "parents/ParentalGate.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -99,23 +100,37 @@ private:
     float lowest_ = 0;
 };
 
-// The way to a scene the run has not seen: on, through the pickers, to a world with a level not
-// visited yet and that level. Nothing where the way on is the child's own (a level).
-std::optional<Vector2> WayToSomewhereNew(World& world, const std::set<std::string>& visited) {
+// How long the child plays in a level it has seen before the way on takes it elsewhere, when other
+// scenes are still unseen: long enough to drive, jump and crash, short enough that an hour of game
+// time reaches every level.
+constexpr double kPlayBeforeMovingOn = 15;
+
+// The way to a scene the run has not seen: from the main menu to the grown-ups' pages and the
+// prize wheel, on through the pickers to a world with a level not visited yet and that level, out
+// of a level played a while (pause, then the menu), and back from the pages that lead nowhere new.
+std::optional<Vector2> WayToSomewhereNew(World& world, const std::set<std::string>& visited, const std::vector<std::string>& reachable,
+                                         double secondsHere) {
     const std::string& scene = world.scenes().activeSceneName();
     auto unseen = [&](const std::string& name) { return world.scenes().BuildIndexOf(name) >= 0 && !visited.contains(name); };
+    const bool allSeen = std::all_of(reachable.begin(), reachable.end(), [&](const std::string& s) { return visited.contains(s); });
+    if (allSeen) return std::nullopt;
     auto worldWithUnseenLevels = [&]() -> std::optional<size_t> {
         for (size_t t = 0; t < menus::kThemes.size(); ++t)
             for (int level = 1; level <= 9; ++level)
                 if (unseen(menus::kThemes[t] + std::to_string(level))) return t;
         return std::nullopt;
     };
-    if (scene == "MainMenu") return UI::ScreenCentreOf("PlayButton");
+    if (scene == "MainMenu") {
+        for (const char* page : {"ParentsPage", "MoreApps", "DailySpin"})
+            if (unseen(page)) return UI::ScreenCentreOf(std::string(page == std::string("ParentsPage") ? "Parents" : page) + "Button");
+        return UI::ScreenCentreOf("PlayButton");
+    }
+    if (scene == "ParentsPage" || scene == "MoreApps" || scene == "DailySpin") return UI::ScreenCentreOf("BackButton");
     if (scene == "CarSelect") return UI::ScreenCentreOf("SelectButton");
     if (scene == "ThemeSelect") {
         std::optional<size_t> wanted = worldWithUnseenLevels();
         auto* pages = world.FindObjectOfType<PagedScroller>();
-        if (!wanted || !pages) return std::nullopt;
+        if (!wanted || !pages) return UI::ScreenCentreOf("BackButton");
         if (pages->currentPage() == static_cast<int>(*wanted)) return UI::ScreenCentreOf("SelectButton");
         return UI::ScreenCentreOf("Dot" + std::to_string(*wanted + 1));
     }
@@ -125,7 +140,17 @@ std::optional<Vector2> WayToSomewhereNew(World& world, const std::set<std::strin
             if (unseen(theme + std::to_string(level))) return UI::ScreenCentreOf("Level" + std::to_string(level));
         return UI::ScreenCentreOf("BackButton");  // this world is seen: another one
     }
+    // A level: played a while, then left through its pause panel or its completed panel.
+    if (std::optional<Vector2> menu = UI::ScreenCentreOf("ButtonMenu")) return menu;
+    if (secondsHere >= kPlayBeforeMovingOn) return UI::ScreenCentreOf("PauseButton");
     return std::nullopt;
+}
+
+// The right answer to the grown-ups' question, while the gate asks it.
+std::optional<Vector2> RightAnswer(World& world) {
+    auto* gate = world.FindObjectOfType<ParentalGate>();
+    if (!gate || !gate->showing() || gate->buttonAnswer() < 0) return std::nullopt;
+    return UI::ScreenCentreOf("Answer" + std::to_string(gate->buttonAnswer()));
 }
 
 std::string Format(const char* pattern, double a, double b = 0, double c = 0) {
@@ -242,9 +267,14 @@ SoakResult RunSoak(const SoakOptions& options) {
     std::unique_ptr<Game> running;
     RestlessChild child(options.seed, {.focus = [&](bool away) { running->Pause(away); },
                                        .resize = [](int w, int h) { Screen::SetSize(w, h); }});
+    child.Follow(options.knowTheAnswer, [&]() -> std::optional<Vector2> {
+        if (!running) return std::nullopt;
+        return RightAnswer(running->world());
+    });
+    double sceneSince = 0;
     child.Follow(options.curiosity, [&]() -> std::optional<Vector2> {
         if (!running) return std::nullopt;
-        return WayToSomewhereNew(running->world(), result.visited);
+        return WayToSomewhereNew(running->world(), result.visited, result.reachable, result.gameSeconds - sceneSince);
     });
     auto launch = [&] {
         running.reset();  // one game at a time, as a relaunched app
@@ -284,6 +314,7 @@ SoakResult RunSoak(const SoakOptions& options) {
             result.secondsIn[now] += dt;
             if (now != scene) {
                 scene = now;
+                sceneSince = result.gameSeconds;
                 if (result.visited.insert(scene).second) lastNewScene = result.gameSeconds;
                 ground.Read(world);
                 inGroundSince = -1;

@@ -21,7 +21,7 @@ struct SoakOptions {
     std::uint64_t seed = 1;
     std::filesystem::path dataDir;    // where preferences and progress live (made when missing)
     double knowTheAnswer = 0.3;       // share of grown-up questions the soak answers right
-    double curiosity = 0.25;          // share of its acts in which it heads for a scene not yet seen
+    double curiosity = 0.4;           // share of its acts in which it heads for a scene not yet seen
     double warmUpShare = 0.25;        // of the run, before memory must stay flat
     std::optional<size_t> mustVisit;  // reachable scenes a pass needs; nothing: every one
     std::function<void(const std::string&)> progress;  // a line now and then, for long runs
