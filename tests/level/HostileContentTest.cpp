@@ -93,9 +93,11 @@ json Nested(int depth, json leaf = {{"name", "Leaf"}}) {
     for (int i = 0; i < depth; ++i) leaf = {{"name", "Level" + std::to_string(i)}, {"children", {leaf}}};
     return leaf;
 }
+// One line, of a length to read, holding what the case says.
 void Expect(const std::string& refusal, const Hostile& c) {
-    EXPECT_NE(refusal.find(c.says), std::string::npos) << c.name << ": " << refusal;
+    EXPECT_NE(refusal.find(c.says), std::string::npos) << c.name << ": " << refusal.substr(0, 500);
     EXPECT_EQ(refusal.find('\n'), std::string::npos) << c.name << ": one line, not " << refusal;
+    EXPECT_LE(refusal.size(), ContentError::kLongest + 3) << c.name;
 }
 }  // namespace
 
@@ -135,6 +137,8 @@ TEST_F(HostileContent, LevelFileNumbersOutsideTheirRangeAreRefusedNamingTheField
         {{{"props", {{{"type", "../../scenes/MainMenu"}, {"x", 12}}}}}, {"a prop type with ../", "field 'props[0].type': unknown type ../../scenes/MainMenu"}},
         {{{"theme", "../Levels/Usa"}}, {"a theme with ../", "levels/Hostile1.json: field 'theme': expected a theme name"}},
         {{{"weather", "Rain"}}, {"an unknown key", "levels/Hostile1.json: field 'weather': unknown setting"}},
+        {{{"wea\nther\x01", "Rain"}}, {"an unknown key of two lines", "levels/Hostile1.json: field 'wea\\nther\\x01': unknown setting"}},
+        {{{"comment", std::string(1 << 20, 'x')}, {"c" + std::string(1 << 20, 'x'), 1}}, {"an unknown key of a megabyte", "levels/Hostile1.json: field 'cxxx"}},
         {{{"sky", "#sky"}}, {"a sky that is no colour", "field 'backgroundColor': expected a colour"}},
     };
     for (const auto& [more, c] : cases) Expect(LevelRefusal(Level(more)), c);
@@ -182,6 +186,7 @@ TEST_F(HostileContent, SceneSettingsOutsideTheirRangeAreRefusedNamingTheField) {
         {component({{"type", "ParticleSystem"}, {"bursts", {{{"time", 0}, {"count", 5}, {"cycles", 0}, {"interval", 1e-30}}}}}), {"a burst repeated for ever at once", "field 'bursts': a repeated burst needs an interval of at least 0.01 s"}},
         {component({{"type", "PolygonCollider2D"}, {"points", longList}}), {"a polygon of 300 corners", "component PolygonCollider2D, field 'points': a polygon of 300 corners; at most 256"}},
         {component({{"type", "EdgeCollider2D"}, {"points", tooLong}}), {"a line of 65537 points", "component EdgeCollider2D, field 'points': a list of 65537 is longer than 65536"}},
+        {component({{"type", "Rigid\nbody2D"}}), {"a component type of two lines", "Hostile.json: object 'Thing', field 'components': unknown component type Rigid\\nbody2D"}},
     };
     for (const auto& [scene, c] : cases) Expect(SceneRefusal(scene), c);
 }
