@@ -141,6 +141,10 @@ void RestlessChild::Poll(InputState& state) {
 // One foot on the gas for a while, the jump button hammered now and then.
 void RestlessChild::Drive(InputState& state, double now) {
     if (now >= drivingUntil_ || !UI::ScreenCentreOf("GasPedal")) {
+        // The level is gone (finished, left, paused): the foot comes off the pedal with it, as a
+        // child's finger leaves the screen that changed under it.
+        for (Finger& f : fingers_)
+            if (f.source == pedalFinger_) f.up = std::min(f.up, now);
         drivingUntil_ = -1;
         return;
     }
@@ -175,6 +179,7 @@ void RestlessChild::Act(InputState& state, double now) {
         const double hold = absorbed_ ? Uniform(20, 90) : Uniform(2, 30);
         drivingUntil_ = now + hold;
         nextJump_ = now + Uniform(0.5, 4);
+        pedalFinger_ = nextSource_;
         if (Chance(0.15)) {
             if (auto brake = UI::ScreenCentreOf("BrakePedal")) Press(state, *brake, *brake, now, Uniform(0.5, 3));
         } else {

@@ -74,6 +74,7 @@ private:
     bool releaseAll_ = false;  // it went away: what was held ends, as the window's devices do
     double nextWindowEvent_ = 20;
     double drivingUntil_ = -1, nextJump_ = 0;
+    std::int64_t pedalFinger_ = 0;  // the finger on a pedal for the drive
     bool absorbed_ = false;  // in a drive that takes all of the child
     std::vector<std::pair<double, Hint>> hints_;
 };

@@ -103,7 +103,7 @@ private:
 // How long the child plays in a level it has seen before the way on takes it elsewhere, when other
 // scenes are still unseen: long enough to drive, jump and crash, short enough that an hour of game
 // time reaches every level.
-constexpr double kPlayBeforeMovingOn = 15;
+constexpr double kPlayBeforeMovingOn = 10;
 
 // The way to a scene the run has not seen: from the main menu to the grown-ups' pages and the
 // prize wheel, on through the pickers to a world with a level not visited yet and that level, out
