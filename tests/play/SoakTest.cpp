@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "Soak.h"
@@ -22,7 +24,7 @@ std::string ReadFile(const std::filesystem::path& file) {
 
 TEST(Soak, AFewMinutesOfARestlessChildBreakNothing) {
     test_support::TempDir dir("soak");
-    const std::string command = std::string(BONERALLY_BINARY_DIR) + "/bonerally_soak --minutes 5 --seed 1 --must-visit 6 --data-dir " +
+    const std::string command = std::string(BONERALLY_BINARY_DIR) + "/bonerally_soak --minutes 5 --seed 1 --must-visit 12 --data-dir " +
                                 dir.path().string() + " > " + (dir / "out").string();
     const int status = std::system(command.c_str());
     const std::string out = ReadFile(dir / "out");
@@ -30,6 +32,11 @@ TEST(Soak, AFewMinutesOfARestlessChildBreakNothing) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << out << ReadFile(dir / "soak.log").substr(0, 4000);
     EXPECT_NE(out.find(", 18000 frames, 5.0 min of game time, 0 crashes, 0 sanitizer reports, 0 errors in the game's hooks"), std::string::npos) << out;
     EXPECT_NE(out.find(": PASS"), std::string::npos) << out;
+    // Every menu, the pages behind the parental gate among them (the soak knows the answer at
+    // times), and levels of the first world.
+    const auto visited = nlohmann::json::parse(ReadFile(dir / "soak-result.json"))["visited"].get<std::set<std::string>>();
+    for (const char* scene : {"MainMenu", "CarSelect", "ThemeSelect", "LevelSelect", "DailySpin", "ParentsPage", "MoreApps", "Usa1"})
+        EXPECT_TRUE(visited.contains(scene)) << scene << " " << out;
 }
 
 TEST(Soak, AFileThatDoesNotReadOrAWriteLeftHalfDoneIsAProblem) {
