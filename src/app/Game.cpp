@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <optional>
@@ -42,13 +43,17 @@ void LoadFirstScene(engine::World& world, const std::string& asked) {
 }
 
 // Headless: fixed frames, as many as asked (by default 10 s, or a second past the input script's
-// last step when that is later, so a script plays out). In a window: until it closes or the run's
-// bound is reached.
+// last step when that is later, so a script plays out). In a window: until it closes, the frames
+// asked for, or the seconds asked for on the clock (its frames are as long as the real time).
 std::optional<long> FrameLimit(const Options& options, const Game& game) {
     const float dt = Game::FixedFrameTime();
     if (options.frames) return *options.frames;
-    if (options.seconds) return static_cast<long>(std::llround(*options.seconds / dt));
+    if (options.seconds && options.headless) return static_cast<long>(std::llround(*options.seconds / dt));
     if (options.headless) return static_cast<long>(std::llround(std::max(10.0, game.scriptLength() + 1) / dt));
+    return std::nullopt;
+}
+std::optional<std::chrono::duration<double>> TimeLimit(const Options& options) {
+    if (options.seconds && !options.headless) return std::chrono::duration<double>(*options.seconds);
     return std::nullopt;
 }
 }  // namespace
@@ -71,7 +76,9 @@ int RunGame(const Options& options) {
     try {
         Game game(options);
         const std::optional<long> limit = FrameLimit(options, game);
-        for (long frame = 0; (!limit || frame < *limit); ++frame) {
+        const auto timeLimit = TimeLimit(options);
+        const auto start = std::chrono::steady_clock::now();
+        for (long frame = 0; (!limit || frame < *limit) && (!timeLimit || std::chrono::steady_clock::now() - start < *timeLimit); ++frame) {
             // Headless, the picture asked for is the only frame drawn: the last one.
             if (!options.screenshot.empty() && limit && frame + 1 == *limit) game.renderer().DrawNextFrame();
             if (!game.Frame()) break;

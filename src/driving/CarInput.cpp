@@ -4,6 +4,7 @@
 #include "platform/core/World.h"
 #include "platform/services/PlayerPrefs.h"
 #include "progress/PreferenceKeys.h"
+#include "progress/StoredTruck.h"
 
 using namespace engine;
 
@@ -21,7 +22,7 @@ void CarInput::Gas() {
     if (auto* sound = SoundManager::instance.get()) {
         // The stored numbers are read afresh at every press; they count from 1.
         if (truck->isMonsterTruck)
-            sound->PlayMonsterTruckHorn(PlayerPrefs::GetInt(prefs::SelectedCar, prefs::SelectedCarDefault) - 1);
+            sound->PlayMonsterTruckHorn(prefs::StoredTruck() - 1);
         else
             sound->PlayKidCarHorn(PlayerPrefs::GetInt(prefs::KidCarSelectedSpin) - 1);
     }

@@ -6,22 +6,21 @@
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/Resources.h"
 #include "progress/PreferenceKeys.h"
+#include "progress/StoredTruck.h"
 
 using namespace engine;
 
 std::string GameplayManager::ChosenTemplate() {
     if (PlayerPrefs::GetInt(prefs::SpinWheelUsed) == 1) return "KidCars/Kid" + PlayerPrefs::GetString(prefs::KidCarSelected);
-    int car = PlayerPrefs::GetInt(prefs::SelectedCar, prefs::SelectedCarDefault);
-    if (car < 1 || car > 9) return {};
-    return "MonsterTrucks/MonsterTruck" + std::to_string(car);
+    return "MonsterTrucks/MonsterTruck" + std::to_string(prefs::StoredTruck());
 }
 
 void GameplayManager::Awake() {
     std::string path = ChosenTemplate();
-    if (path.empty()) {
-        Log::Write("No vehicle for the stored car number " + std::to_string(PlayerPrefs::GetInt(prefs::SelectedCar, 1)));
-        return;
-    }
+    if (PlayerPrefs::GetInt(prefs::SpinWheelUsed) != 1)
+        if (std::optional<int> stored = prefs::StoredTruckMistake())
+            Log::Write("The stored truck number " + std::to_string(*stored) + " names no truck (1 to " +
+                       std::to_string(prefs::kTrucks) + "): the level starts with truck 1");
     auto prefab = Resources::Load<Prefab>(path);
     if (!prefab) {
         Log::Write("No vehicle template " + path + "; the level starts without a truck");

@@ -11,7 +11,8 @@ public:
     void Awake() override;
     void ChangeScene(std::string sceneName);
 
-    // The template the stored choice asks for; empty when it names no vehicle.
+    // The template the stored choice asks for: the kid car of a ride, otherwise the stored truck
+    // (the first one when the stored number names none).
     static std::string ChosenTemplate();
     engine::GameObject* playerCar() const { return playerCar_.get(); }
 

@@ -17,6 +17,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/Resources.h"
+#include "platform/services/SaveTrouble.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/PointerTrigger.h"
@@ -27,6 +28,8 @@
 using namespace engine;
 
 namespace {
+constexpr const char* kProgress = "The passed level";
+
 void Show(const Ref<GameObject>& o, bool shown) {
     if (o) o->SetActive(shown);
 }
@@ -158,8 +161,9 @@ void LevelEnd::ShowCompletedPanel() {
         } else {
             try {
                 Progress().UnlockLevel(ThemeOf(scene), *index);
+                SaveTrouble::Worked(kProgress);
             } catch (const std::exception& e) {
-                Log::Write(std::string("The passed level could not be saved: ") + e.what());
+                SaveTrouble::Failed(kProgress, e.what());
             }
         }
     }

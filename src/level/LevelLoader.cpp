@@ -3,11 +3,11 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <stdexcept>
 #include <string_view>
 
 #include "level/TerrainProfile.h"
 #include "level/TrackPlacement.h"
+#include "platform/content/Codec.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLoader.h"
 #include "zones/ZonePlacement.h"
@@ -50,6 +50,9 @@ constexpr MovesWithStart kMovesWithStart[] = {
 
 // How far behind the start the track begins, so the truck has ground and a wall behind it.
 constexpr float kTrackBehindStart = 20;
+// Where a level may start: near the origin the level template is laid out for.
+constexpr engine::Range kStartX{-10000, 10000};
+constexpr engine::Range kStartY{-1000, 1000};
 
 bool IsThemeName(const std::string& theme) {
     if (theme.empty() || theme == "Level") return false;
@@ -83,14 +86,10 @@ json LevelLoader::SceneFromLayout(const json& level, const std::string& label) {
     const json& start = level["start"];
     if (!start.is_array() || start.size() != 2 || !start[0].is_number() || !start[1].is_number())
         fail("start", "expected [x, y]");
-    const float startX = start[0], startY = start[1];
+    const float startX = engine::DecodeInRange<float>(start[0], engine::LoadContext::For(label, "start[0]"), kStartX);
+    const float startY = engine::DecodeInRange<float>(start[1], engine::LoadContext::For(label, "start[1]"), kStartY);
 
-    TerrainProfile terrain;
-    try {
-        terrain = BuildTerrainProfile(level["terrain"], startX - kTrackBehindStart);
-    } catch (const std::invalid_argument& e) {
-        fail("terrain", e.what());
-    }
+    TerrainProfile terrain = BuildTerrainProfile(level["terrain"], startX - kTrackBehindStart, label);
     json points = json::array();
     for (auto p : terrain.points) points.push_back({std::round(p.x * 1000) / 1000, std::round(p.y * 1000) / 1000});
 
@@ -100,7 +99,7 @@ json LevelLoader::SceneFromLayout(const json& level, const std::string& label) {
     if (level.contains("sky")) overrides["Main Camera"]["Camera"] = {{"backgroundColor", level["sky"]}};
 
     if (!level["finish"].is_number()) fail("finish", "expected metres along the track");
-    const float finish = level["finish"];
+    const float finish = engine::Codec<float>::Decode(level["finish"], engine::LoadContext::For(label, "finish"));
     if (finish <= startX) fail("finish", "lies before the start (" + std::to_string(startX) + "): the level could never end");
     std::optional<float> finishGround = terrain.SurfaceAt(finish);
     if (!finishGround || finish + kFinishRunOut > terrain.endX)

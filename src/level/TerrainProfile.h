@@ -22,5 +22,7 @@ struct TerrainProfile {
     std::optional<float> SurfaceAt(float x) const;
 };
 
-// Throws std::invalid_argument naming the piece that is wrong.
-TerrainProfile BuildTerrainProfile(const nlohmann::json& pieces, float startX);
+// Every number is checked against a sane range (lengths of pieces from 0.1 m, heights, the whole
+// track's length and height) before any point is laid. Throws engine::ContentError naming `label`
+// and the piece's field ("terrain[3].flat").
+TerrainProfile BuildTerrainProfile(const nlohmann::json& pieces, float startX, const std::string& label = "terrain");

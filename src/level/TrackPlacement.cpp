@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/content/Codec.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLoader.h"
+#include "platform/services/Resources.h"
 
 using nlohmann::json;
 
@@ -15,11 +17,16 @@ namespace {
 const std::set<std::string> kPlaceKeys = {"x", "above", "y", "name", "overrides", "comment", "count", "spacing"};
 constexpr float kGroundTolerance = 0.05f;  // a foot drawn into the grass edge still stands on it
 constexpr int kMostInARow = 100;
+constexpr size_t kMostPlacements = 5000;  // of one kind in one level
+constexpr engine::Range kAlongTrack{-30000, 30000};
+constexpr engine::Range kAbove{-100, 100};
+constexpr engine::Range kHeight{-1000, 1000};
+constexpr engine::Range kSpacing{0.1, 1000};
 
 std::string Text(const json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
 
 bool TemplateExists(const std::string& path) {
-    if (path.empty() || path.find("..") != std::string::npos) return false;
+    if (!engine::Resources::IsContentPath(path)) return false;
     std::error_code ec;
     return std::filesystem::exists(engine::ContentLoader::contentRoot() / "templates" / (path + ".json"), ec);
 }
@@ -48,6 +55,7 @@ json PlaceAlongTrack(const PlacementKind& kind, const json& entries, const Terra
         throw engine::ContentError(label + ": field '" + field + "': " + what);
     };
     if (!entries.is_array()) fail(kind.key, "expected a list of placements");
+    if (entries.size() > kMostPlacements) fail(kind.key, "more than " + std::to_string(kMostPlacements) + " placements");
     const std::string nameKey = kind.typeField ? kind.typeField : "template";
     json placed = json::array();
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -73,23 +81,30 @@ json PlaceAlongTrack(const PlacementKind& kind, const json& entries, const Terra
         if (e.contains("y") && e.contains("above")) fail(field, "give \"y\" or \"above\", not both");
         for (const char* key : {"y", "above", "spacing"})
             if (e.contains(key) && !e[key].is_number()) fail(field + "." + key, "expected metres");
+        auto metres = [&](const char* key, engine::Range range, float otherwise) {
+            return e.contains(key) ? engine::DecodeInRange<float>(e[key], engine::LoadContext::For(label, field + "." + key), range) : otherwise;
+        };
+        const float firstX = metres("x", kAlongTrack, 0), above = metres("above", kAbove, 0);
+        const bool ownHeight = e.contains("y");
+        const float ownY = metres("y", kHeight, 0);
         int count = 1;
         if (e.contains("count")) {
-            if (!e["count"].is_number_integer() || e["count"].get<int>() < 1 || e["count"].get<int>() > kMostInARow)
+            if (!e["count"].is_number_integer() || e["count"].get<int64_t>() < 1 || e["count"].get<int64_t>() > kMostInARow)
                 fail(field + ".count", "expected a number of them from 1 to " + std::to_string(kMostInARow));
             count = e["count"];
             if (count > 1 && e.contains("name")) fail(field + ".name", "a row of them takes no name");
         }
-        const float spacing = e.value("spacing", 1.5f);
-        if (count > 1 && spacing <= 0) fail(field + ".spacing", "expected a positive distance between them");
+        const float spacing = metres("spacing", kSpacing, 1.5f);
+        if (placed.size() + static_cast<size_t>(count) > kMostPlacements)
+            fail(field + ".count", "more than " + std::to_string(kMostPlacements) + " placed in the list");
 
         for (int n = 0; n < count; ++n) {
-            const float x = e["x"].get<float>() + spacing * static_cast<float>(n);
+            const float x = firstX + spacing * static_cast<float>(n);
             std::optional<float> ground = track.SurfaceAt(x);
             if (!ground || x > track.endX)
                 fail(field + ".x", "lies off the track (" + std::to_string(track.points.front().x) + " to " +
                                        std::to_string(track.endX) + ")");
-            const float y = e.contains("y") ? e["y"].get<float>() : *ground + e.value("above", 0.0f);
+            const float y = ownHeight ? ownY : *ground + above;
             if (kind.clearance) {
                 // The highest ground under it, where it reaches either side.
                 float highest = *ground;

@@ -1,6 +1,7 @@
 #include "level/TrackTiles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -10,6 +11,10 @@
 #include "platform/render/SpriteRenderer.h"
 
 using namespace engine;
+
+namespace {
+constexpr float kMostTiles = 4000;  // the longest track's backdrop is a few hundred tiles
+}
 
 void TrackTiles::Awake() {
     const std::string where = "TrackTiles on '" + gameObject().name() + "'";
@@ -31,6 +36,11 @@ void TrackTiles::Awake() {
     const float from = trackX + first->x - before, to = trackX + last->x + after;
     const float layerX = transform().position().x;
     const Vector3 at = tile->localPosition();
+    if (!std::isfinite(from) || !std::isfinite(to) || (to + width - from) / width > kMostTiles) {
+        Log::Write(where + ": " + std::to_string(width) + " m tiles over " + std::to_string(to - from) +
+                   " m would be more than " + std::to_string(kMostTiles) + ": none laid");
+        return;
+    }
     int index = 0;
     for (float x = from; x < to + width; x += width, ++index) {
         Transform* copy = tile;

@@ -50,10 +50,18 @@ void UserData::SaveConfiguration() {
     if (Shared().keepFile_)
         throw std::runtime_error(FilePath().string() +
                                  " could not be read when the progress was loaded: it is kept as it is, and this run's progress is not saved");
-    Serializer::Save(FilePath(), Shared());
+    try {
+        Serializer::Save(FilePath(), Shared());
+    } catch (...) {
+        Shared().unsaved_ = true;
+        throw;
+    }
+    Shared().unsaved_ = false;
 }
 
 void UserData::LoadConfiguration() {
+    // Progress that could not be saved lives on in memory: the file would bring back less.
+    if (Shared().unsaved_) return;
     LoadOutcome outcome = LoadOutcome::Missing;
     if (std::shared_ptr<UserData> read = Serializer::Load<UserData>(FilePath(), &outcome))
         instance = std::move(read);

@@ -35,7 +35,10 @@ public:
     // but could not read is never replaced (std::runtime_error); a damaged one is kept aside as
     // UserData.dat.damaged before the new one replaces it.
     void SaveConfiguration();
-    // Reads the file; a record read becomes `instance`, otherwise `instance` stays as it was.
+    // Reads the file; a record read becomes `instance`, otherwise `instance` stays as it was. While
+    // `instance` holds progress that its last save could not write (the data folder is missing,
+    // read-only, full or a file), the file is not read: the progress stays in memory for the run,
+    // and the next passed level tries the save again.
     void LoadConfiguration();
 
     static std::filesystem::path FilePath();
@@ -45,6 +48,7 @@ private:
     explicit UserData(Detached) {}  // for the shared record and records read from a file: no log
     static UserData& Shared();
     bool keepFile_ = false;  // the last load found a file it could not read
+    bool unsaved_ = false;   // its last save failed: it holds more than the file
 
     friend struct NrbfCodec<UserData>;
 };

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/content/Codec.h"
 #include "platform/content/ContentError.h"
 
 using nlohmann::json;
@@ -42,7 +43,8 @@ json ZonePlacements(const json& zones, float trackStart, float trackEnd, const s
             fail(field + ".kind", "expected the name of a zone template under Zones/ (\"Rain\", \"Water\", ...)");
         for (const char* end : {"from", "to"})
             if (!z.contains(end) || !z[end].is_number()) fail(field + "." + end, "expected metres along the track");
-        const float from = z["from"].get<float>(), to = z["to"].get<float>();
+        const float from = engine::Codec<float>::Decode(z["from"], engine::LoadContext::For(label, field + ".from"));
+        const float to = engine::Codec<float>::Decode(z["to"], engine::LoadContext::For(label, field + ".to"));
         if (to <= from) fail(field + ".to", "expected a stretch: \"to\" lies past \"from\"");
         if (from < trackStart || to > trackEnd)
             fail(field, "lies off the track (" + std::to_string(trackStart) + " to " + std::to_string(trackEnd) + ")");

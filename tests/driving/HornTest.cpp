@@ -59,7 +59,7 @@ TEST_P(HornByNumber, GasSoundsTheStoredVehiclesHorn) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HornByNumber,
                          ::testing::Values(HornCase{true, 3, TruckHorn(2)}, HornCase{true, std::nullopt, TruckHorn(0)},
-                                           HornCase{true, 9, TruckHorn(8)}, HornCase{true, 12, 0}, HornCase{true, 0, 0},
+                                           HornCase{true, 9, TruckHorn(8)}, HornCase{true, 12, TruckHorn(0)}, HornCase{true, 0, TruckHorn(0)},
                                            HornCase{false, 5, KidHorn(4)}, HornCase{false, 8, KidHorn(7)},
                                            HornCase{false, std::nullopt, 0}, HornCase{false, 9, 0}));
 

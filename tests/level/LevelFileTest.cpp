@@ -113,7 +113,7 @@ TEST(LevelFileTest, MistakesNameTheFileAndTheField) {
         {{{"theme", "../Levels/Usa"}}, "levels/Bad1.json: field 'theme': expected a theme name"},
         {{{"theme", "Level"}}, "levels/Bad1.json: field 'theme': expected a theme name"},
         {{{"start", {1}}}, "levels/Bad1.json: field 'start': expected [x, y]"},
-        {{{"terrain", {{{"bumpy", 5}}}}}, "levels/Bad1.json: field 'terrain': terrain piece 0"},
+        {{{"terrain", {{{"bumpy", 5}}}}}, "levels/Bad1.json: field 'terrain[0]': is none of flat, hills, slope, ramp, drop"},
         {{{"zones", {{{"x", 5}}}}}, "levels/Bad1.json: field 'zones[0].template': expected a template path"},
         {{{"zones", {{{"template", "KidCars/KidCar1"}}}}}, "levels/Bad1.json: field 'zones[0].x': expected metres along the track"},
         {{{"zones", {{{"template", "KidCars/KidCar1"}, {"x", 95}}}}}, "levels/Bad1.json: field 'zones[0].x': lies off the track"},

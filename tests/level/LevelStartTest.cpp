@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "LevelWorld.h"
 #include "level/GameplayManager.h"
 #include "level/LevelLoader.h"
@@ -17,25 +19,42 @@ TEST(LevelStartTest, TheStoredChoiceNamesTheVehicle) {
     struct Case {
         int spinWheelUsed;
         const char* kidCar;
-        int selectedCar;  // 0: never stored
+        std::optional<int> selectedCar;  // nothing: never stored
         const char* expected;
     };
     const Case cases[] = {
-        {0, "", 0, "MonsterTrucks/MonsterTruck1"},
+        {0, "", std::nullopt, "MonsterTrucks/MonsterTruck1"},
         {0, "", 7, "MonsterTrucks/MonsterTruck7"},
         {1, "Car5", 3, "KidCars/KidCar5"},
         {0, "Car5", 9, "MonsterTrucks/MonsterTruck9"},
-        {0, "", 12, ""},
-        {0, "", -1, ""},
+        // A stored number that names no truck gives the first one.
+        {0, "", 0, "MonsterTrucks/MonsterTruck1"},
+        {0, "", -1, "MonsterTrucks/MonsterTruck1"},
+        {0, "", 10, "MonsterTrucks/MonsterTruck1"},
     };
     for (const auto& c : cases) {
         PlayerPrefs::Close();
         if (c.spinWheelUsed) PlayerPrefs::SetInt("SpinWheelUsed", c.spinWheelUsed);
         if (*c.kidCar) PlayerPrefs::SetString("KidCarSelected", c.kidCar);
-        if (c.selectedCar) PlayerPrefs::SetInt("SelectedCar", c.selectedCar);
-        EXPECT_EQ(GameplayManager::ChosenTemplate(), c.expected) << c.selectedCar << " " << c.kidCar;
+        if (c.selectedCar) PlayerPrefs::SetInt("SelectedCar", *c.selectedCar);
+        EXPECT_EQ(GameplayManager::ChosenTemplate(), c.expected) << c.selectedCar.value_or(-99) << " " << c.kidCar;
     }
     PlayerPrefs::Close();
+}
+
+TEST(LevelStartTest, AStoredTruckNumberThatNamesNoTruckIsOneLogLineAndTruckOne) {
+    for (int stored : {0, -1, 10}) {
+        LevelWorld level;
+        PlayerPrefs::SetInt("SelectedCar", stored);
+        Log::Clear();
+        level.Build(kLevel);
+        level.Frames(2);
+        auto* manager = level.world.FindObjectOfType<GameplayManager>();
+        ASSERT_NE(manager->playerCar(), nullptr) << stored;
+        EXPECT_EQ(manager->playerCar()->name(), "MonsterTruck1") << stored;
+        EXPECT_EQ(Log::Count("stored truck number " + std::to_string(stored) + " names no truck"), 1u)
+            << ::testing::PrintToString(Log::Lines());
+    }
 }
 
 TEST(LevelStartTest, TheVehicleStandsAtTheManagerBeforeAnyFirstFrame) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "level/TerrainProfile.h"
+#include "platform/content/ContentError.h"
 
 TEST(TerrainProfileTest, PiecesFollowOneAnotherBetweenTwoWalls) {
     auto t = BuildTerrainProfile(nlohmann::json::parse(R"([{"flat": 10}, {"hills": 20, "height": 2, "wavelength": 20},
@@ -23,7 +24,7 @@ TEST(TerrainProfileTest, PiecesFollowOneAnotherBetweenTwoWalls) {
 
 TEST(TerrainProfileTest, MistakesNameThePiece) {
     for (const char* bad : {"[]", R"([{"flat": 3}, {"hills": 5}])", R"([{"hills": 5, "height": 1, "wavelength": 0}])", R"([{"wobble": 1}])"})
-        EXPECT_THROW(BuildTerrainProfile(nlohmann::json::parse(bad), 0), std::invalid_argument) << bad;
+        EXPECT_THROW(BuildTerrainProfile(nlohmann::json::parse(bad), 0), engine::ContentError) << bad;
 }
 
 TEST(TerrainProfileTest, TheSurfaceIsFoundAnywhereAlongTheTrack) {

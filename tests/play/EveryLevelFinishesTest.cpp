@@ -164,11 +164,11 @@ TEST_P(BadTracks, HoldUpTheChildAndSayWhere) {
     }
 }
 
-// The ground is flat to x = 20 and each trouble begins there; the finish stands at x = 90.
+// The ground is flat to x = 20 and each trouble begins there; the finish stands at x = 90. (A track
+// that folds back, a piece of negative length, is refused before it is built: HostileContentTest.)
 INSTANTIATE_TEST_SUITE_P(Tracks, BadTracks,
                          ::testing::Values(BadTrack{"Wall", R"([{"flat": 40}, {"slope": 1, "rise": 6}, {"flat": 120}])", 15, 20},
                                            BadTrack{"TooSteep", R"([{"flat": 40}, {"slope": 10, "rise": 12}, {"flat": 120}])", 15, 30},
-                                           BadTrack{"FoldsBack", R"([{"flat": 40}, {"slope": -8, "rise": 3}, {"flat": 120}])", 5, 20},
                                            BadTrack{"Pit", R"([{"flat": 40}, {"drop": 8}, {"flat": 6}, {"slope": 0.5, "rise": 8}, {"flat": 120}])", 18, 27}),
                          [](const ::testing::TestParamInfo<BadTrack>& info) { return std::string(info.param.name); });
 

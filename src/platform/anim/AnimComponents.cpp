@@ -36,7 +36,7 @@ void RegisterParticleSystem() {
         .Field("shape", &ParticleSystem::shape)
         .Enum("simulationSpace", &ParticleSystem::simulationSpace,
               {{"Local", SimulationSpace::Local}, {"World", SimulationSpace::World}})
-        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("maxParticles", &ParticleSystem::maxParticles, Range{0, 10000})
         .Field("flipX", &ParticleSystem::flipX)
         .Field("randomSeed", &ParticleSystem::randomSeed)
         .Field("sortingOrder", &ParticleSystem::sortingOrder)

@@ -8,6 +8,9 @@ namespace engine {
 namespace {
 using nlohmann::json;
 
+constexpr Range kBurstCounts{0, 10000};
+constexpr float kShortestBurstInterval = 0.01f;  // seconds; a burst repeated more often is a stream: use rateOverTime
+
 void ReadFields(const json& j, const LoadContext& ctx, const char* what,
                 const std::map<std::string, std::function<void(const json&)>>& fields) {
     if (!j.is_object()) ctx.Fail(std::string("expected the ") + what + " as an object");
@@ -34,7 +37,10 @@ OverLifetime<V> DecodeKeys(const json& j, const LoadContext& ctx) {
 }  // namespace
 
 FloatRange Codec<FloatRange>::Decode(const json& j, const LoadContext& ctx) {
-    if (j.is_number()) return {j.get<float>(), j.get<float>()};
+    if (j.is_number()) {
+        const auto v = static_cast<float>(DecodeNumber(j, ctx));
+        return {v, v};
+    }
     auto n = DecodeNumbers(j, ctx, 2, 2);
     return {n[0], n[1]};
 }
@@ -80,18 +86,19 @@ ParticleBurst Codec<ParticleBurst>::Decode(const json& j, const LoadContext& ctx
                {{"time", [&](const json& v) { b.time = Codec<float>::Decode(v, ctx); }},
                 {"count", [&](const json& v) {
                      if (v.is_array()) {
-                         auto n = Codec<std::vector<int>>::Decode(v, ctx);
-                         if (n.size() != 2) ctx.Fail("expected a count or [least, most]");
-                         b.minCount = n[0], b.maxCount = n[1];
+                         if (v.size() != 2) ctx.Fail("expected a count or [least, most]");
+                         b.minCount = DecodeInRange<int>(v[0], ctx, kBurstCounts);
+                         b.maxCount = DecodeInRange<int>(v[1], ctx, kBurstCounts);
                      } else {
-                         b.minCount = b.maxCount = Codec<int>::Decode(v, ctx);
+                         b.minCount = b.maxCount = DecodeInRange<int>(v, ctx, kBurstCounts);
                      }
                      if (b.minCount < 0 || b.maxCount < b.minCount) ctx.Fail("expected a count or [least, most]");
                  }},
                 {"cycles", [&](const json& v) { b.cycles = Codec<int>::Decode(v, ctx); }},
                 {"interval", [&](const json& v) { b.interval = Codec<float>::Decode(v, ctx); }}});
     if (b.cycles < 0) ctx.Fail("cycles is 0 (for ever) or more");
-    if (b.cycles != 1 && b.interval <= 0) ctx.Fail("a repeated burst needs an interval above 0");
+    if (b.cycles != 1 && b.interval < kShortestBurstInterval)
+        ctx.Fail("a repeated burst needs an interval of at least 0.01 s");
     return b;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/ContentLimits.h"
 #include "platform/content/LoadContext.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -47,13 +49,49 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
     }
 };
 
+// A number of a sane size: finite (a number written too large for its type reads as infinity)
+// and at most limits::kLargestNumber either way.
+inline double DecodeNumber(const nlohmann::json& j, const LoadContext& ctx) {
+    if (!j.is_number()) ctx.Fail("expected a number");
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::abs(v) > limits::kLargestNumber)
+        ctx.Fail("number out of range (" + j.dump() + "): at most " + std::to_string(static_cast<long>(limits::kLargestNumber)) +
+                 " either way");
+    return v;
+}
+
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static T Decode(const nlohmann::json& j, const LoadContext& ctx) {
-        if (!j.is_number()) ctx.Fail("expected a number");
-        return j.get<T>();
-    }
+    static T Decode(const nlohmann::json& j, const LoadContext& ctx) { return static_cast<T>(DecodeNumber(j, ctx)); }
 };
+
+// The values a number setting may take, both ends included: for settings that size what is made
+// (counts, lengths of lists, lengths laid out in pieces), so that no file makes the game allocate
+// or loop without bound.
+struct Range {
+    double min, max;
+};
+
+template <class T>
+T DecodeInRange(const nlohmann::json& j, const LoadContext& ctx, Range range) {
+    double v = 0;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!j.is_number()) ctx.Fail("expected a number");
+        v = j.get<double>();
+    } else {
+        v = static_cast<double>(Codec<T>::Decode(j, ctx));
+    }
+    if (!(v >= range.min && v <= range.max)) {  // NaN and infinities too
+        auto text = [](double d) {
+            std::string s = std::to_string(d);
+            s.erase(s.find_last_not_of('0') + 1);
+            if (s.back() == '.') s.pop_back();
+            return s;
+        };
+        ctx.Fail("expected " + text(range.min) + " to " + text(range.max) + ", not " + j.dump());
+    }
+    return static_cast<T>(v);
+}
 
 template <>
 struct Codec<std::string> {
@@ -71,7 +109,7 @@ inline std::vector<float> DecodeNumbers(const nlohmann::json& j, const LoadConte
     std::vector<float> out;
     for (const auto& e : j) {
         if (!e.is_number()) ctx.Fail("expected an array of numbers");
-        out.push_back(e.get<float>());
+        out.push_back(static_cast<float>(DecodeNumber(e, ctx)));
     }
     return out;
 }
@@ -122,6 +160,8 @@ template <class T>
 struct Codec<std::vector<T>> {
     static std::vector<T> Decode(const nlohmann::json& j, const LoadContext& ctx) {
         if (!j.is_array()) ctx.Fail("expected an array");
+        if (j.size() > limits::kLongestList)
+            ctx.Fail("a list of " + std::to_string(j.size()) + " is longer than " + std::to_string(limits::kLongestList));
         std::vector<T> out;
         out.reserve(j.size());
         for (const auto& e : j) out.push_back(Codec<T>::Decode(e, ctx));

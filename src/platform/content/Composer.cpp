@@ -4,9 +4,11 @@
 #include <cctype>
 #include <charconv>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "platform/content/Codec.h"
+#include "platform/content/ContentLimits.h"
 #include "platform/content/LoadContext.h"
 #include "platform/content/Registry.h"
 #include "platform/services/Resources.h"
@@ -75,8 +77,31 @@ const json& List(const json& j, const char* key, const LoadContext& ctx, const c
     return list;
 }
 
+// The templates being composed right now, outermost first: each includes the next, through its
+// "base" or an instance.
+std::vector<std::string>& Composing() {
+    static std::vector<std::string> stack;
+    return stack;
+}
+
+// "A -> B -> A" when composing `path` now would close a circle of templates including each other.
+std::optional<std::string> CircleThrough(const std::string& path) {
+    const auto& composing = Composing();
+    auto first = std::find(composing.begin(), composing.end(), path);
+    if (first == composing.end()) return std::nullopt;
+    std::string circle;
+    for (auto it = first; it != composing.end(); ++it) circle += *it + " -> ";
+    return circle + path;
+}
+
 std::shared_ptr<const ComposedTemplate> RequireTemplate(const json& j, const char* key, const LoadContext& ctx) {
     std::string path = Codec<std::string>::Decode(j[key], ctx);
+    if (!Resources::IsContentPath(path))
+        ctx.Fail("'" + path.substr(0, 200) + "' would lead out of the content folder (a template path is relative to templates/, without \"..\")");
+    if (std::optional<std::string> circle = CircleThrough(path)) ctx.Fail("templates include each other in a circle: " + *circle);
+    if (Composing().size() >= limits::kTemplateNesting)
+        ctx.Fail("templates are included more than " + std::to_string(limits::kTemplateNesting) + " deep (" + Composing().front() +
+                 " -> ... -> " + path + ")");
     auto composed = LoadTemplate(path);
     if (!composed) ctx.Fail("no template " + path);
     return composed;
@@ -237,10 +262,18 @@ ComposedObject ComposeObject(const json& j, const Where& parent, bool fileRoot) 
     return composed;
 }
 
-// The templates being composed right now, to catch a template built on itself.
-std::vector<std::string>& Composing() {
-    static std::vector<std::string> stack;
-    return stack;
+// Objects below objects, the deepest branch counted; bounded, since a file's own nesting is and
+// so is the nesting of templates.
+int Height(const std::vector<ComposedObject>& objects) {
+    int height = 0;
+    for (const ComposedObject& o : objects) height = std::max(height, 1 + Height(o.children));
+    return height;
+}
+
+void CheckHeight(const std::vector<ComposedObject>& roots, const std::string& file) {
+    if (Height(roots) > limits::kObjectNesting)
+        throw ContentError(file + ": objects nest more than " + std::to_string(limits::kObjectNesting) +
+                           " deep, with the templates they include");
 }
 
 }  // namespace
@@ -270,6 +303,7 @@ std::vector<ComposedObject> ComposeScene(const json& scene, const std::string& f
         ctx.field = "objects";
         for (const json& o : List(scene, "objects", ctx, "objects")) roots.push_back(ComposeObject(o, top, false));
     }
+    CheckHeight(roots, file);
     return roots;
 }
 
@@ -287,18 +321,19 @@ ComposedTemplate ComposeTemplate(const json& content, const std::string& path) {
         composed.roots = ComposeScene(content, file);
     else
         composed.roots.push_back(ComposeObject(content, Where{file, "", 0}, true));
+    CheckHeight(composed.roots, file);
     return composed;
 }
 
 std::shared_ptr<const ComposedTemplate> LoadTemplate(const std::string& path) {
-    auto& composing = Composing();
-    if (std::find(composing.begin(), composing.end(), path) != composing.end()) {
-        std::string chain;
-        for (const std::string& p : composing) chain += p + " -> ";
-        throw ContentError(TemplateLabel(composing.back()) + ": field 'base': a template cannot build on itself (" + chain +
-                           path + ")");
-    }
-    composing.push_back(path);
+    // The file being composed names it as its base (an instance's template goes through
+    // RequireTemplate first, which says where).
+    if (std::optional<std::string> circle = CircleThrough(path))
+        throw ContentError(TemplateLabel(Composing().back()) + ": field 'base': templates include each other in a circle: " + *circle);
+    if (Composing().size() >= limits::kTemplateNesting)
+        throw ContentError(TemplateLabel(Composing().back()) + ": field 'base': templates are included more than " +
+                           std::to_string(limits::kTemplateNesting) + " deep");
+    Composing().push_back(path);
     struct Pop {
         ~Pop() { Composing().pop_back(); }
     } pop;

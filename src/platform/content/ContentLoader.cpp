@@ -1,12 +1,11 @@
 #include "platform/content/ContentLoader.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/content/Composer.h"
 #include "platform/content/ContentError.h"
+#include "platform/content/ContentLimits.h"
 #include "platform/content/ObjectBuilder.h"
 #include "platform/core/World.h"
+#include "platform/services/AtomicFile.h"
 #include "platform/services/Resources.h"
 
 namespace engine {
@@ -38,7 +37,7 @@ std::shared_ptr<Prefab> OneObjectPrefab(std::shared_ptr<const ComposedTemplate> 
 }
 
 std::filesystem::path TemplateFile(const std::string& path) {
-    if (path.empty() || path.find("..") != std::string::npos) return {};
+    if (!Resources::IsContentPath(path)) return {};
     return Root() / "templates" / (path + ".json");
 }
 
@@ -48,15 +47,30 @@ void ContentLoader::SetContentRoot(std::filesystem::path root) { Root() = std::m
 const std::filesystem::path& ContentLoader::contentRoot() { return Root(); }
 
 nlohmann::json ContentLoader::ReadJsonFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw ContentError(file.string() + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
+    FileContents contents = ReadFileContents(file, limits::kLargestFile + 1);
+    if (contents.state == FileContents::State::Missing) throw ContentError(file.string() + ": no such file");
+    if (contents.state == FileContents::State::Unreadable) throw ContentError(file.string() + ": " + contents.error);
+    if (contents.bytes.size() > limits::kLargestFile)
+        throw ContentError(file.string() + ": larger than " + std::to_string(limits::kLargestFile >> 20) + " MB, too large for a content file");
+    return ParseJson(contents.bytes, file.string());
+}
+
+nlohmann::json ContentLoader::ParseJson(std::string_view text, const std::string& label) {
+    // The parser itself needs no stack for nesting, but copying and printing a value do.
+    bool tooDeep = false;
+    auto refuseDeep = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > limits::kJsonNesting) tooDeep = true;
+        return !tooDeep;
+    };
+    nlohmann::json j;
     try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(file.string() + ": not valid JSON: " + e.what());
+        j = nlohmann::json::parse(text, refuseDeep);
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number past a double
+        throw ContentError(label + ": not valid JSON: " + e.what());
     }
+    if (tooDeep)
+        throw ContentError(label + ": lists and objects nest more than " + std::to_string(limits::kJsonNesting) + " deep");
+    return j;
 }
 
 void ContentLoader::BuildScene(World& world, const std::filesystem::path& file) {

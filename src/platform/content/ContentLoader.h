@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Prefab.h"
 
@@ -51,7 +52,10 @@ public:
     // Makes Resources::Load<Prefab>(path) read templates.
     static void InstallResourceLoaders();
 
+    // A content file's JSON (at most limits::kLargestFile bytes, nesting at most kJsonNesting deep);
+    // throws ContentError naming the file.
     static nlohmann::json ReadJsonFile(const std::filesystem::path& file);
+    static nlohmann::json ParseJson(std::string_view text, const std::string& label);
 };
 
 }  // namespace engine

@@ -56,8 +56,10 @@ void TakeLiveState(const GameObject& original, GameObject& copy) {
     const auto& mine = original.components();
     const auto& theirs = copy.components();
     if (mine.size() == theirs.size())
-        for (size_t i = 0; i < mine.size(); ++i)
-            if (typeid(*mine[i]) == typeid(*theirs[i])) theirs[i]->SetEnabled(mine[i]->enabled());
+        for (size_t i = 0; i < mine.size(); ++i) {
+            const Component &a = *mine[i], &b = *theirs[i];
+            if (typeid(a) == typeid(b)) theirs[i]->SetEnabled(mine[i]->enabled());
+        }
     copy.SetActive(original.activeSelf());
 }
 

@@ -49,6 +49,14 @@ public:
         };
         return *this;
     }
+    // A number setting kept in a member, refused outside `range`.
+    template <class M, class C, class = std::enable_if_t<std::is_base_of_v<C, T> && std::is_arithmetic_v<M>>>
+    ComponentType& Field(const std::string& name, M C::*member, Range range) {
+        info_.fields[name] = [member, range](Component& c, const nlohmann::json& j, const LoadContext& ctx) {
+            static_cast<T&>(c).*member = DecodeInRange<M>(j, ctx, range);
+        };
+        return *this;
+    }
     // A setting applied through a setter (for values that a live object must act on).
     template <class M, class C, class = std::enable_if_t<std::is_base_of_v<C, T>>>
     ComponentType& Property(const std::string& name, void (C::*setter)(M)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_set>
 #include <string>
 
 #include "platform/core/Blueprint.h"
@@ -237,7 +238,7 @@ void World::Destroy(Component& component) {
 
 void World::DontDestroyOnLoad(GameObject& object) { object.transform().root().gameObject().keepOnLoad_ = true; }
 
-void World::DestroyComponentNow(Component& c) {
+void World::DestroyComponentNow(Component& c, bool unlist) {
     auto keep = c.shared_from_this();
     routines_.StopAll(c);
     if (c.enabledCalled_) {
@@ -245,8 +246,8 @@ void World::DestroyComponentNow(Component& c) {
         Guard(c, "OnDisable", [&] { c.OnDisable(); });
     }
     if (c.awoken_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
-    auto& own = c.owner_->components_;
-    std::erase(own, keep);
+    if (!unlist) return;
+    std::erase(c.owner_->components_, keep);
     std::erase(components_, keep);
     index_.Remove(c);
 }
@@ -256,7 +257,7 @@ void World::DestroyNow(GameObject& root) {
     SweepRemoved();
 }
 
-void World::DestroyTreeLeavingItListed(GameObject& root) {
+void World::DestroyTreeLeavingItListed(GameObject& root, bool detach) {
     auto keepRoot = root.shared_from_this();
     std::vector<std::shared_ptr<GameObject>> doomed;
     ForSubtree(root, false, [&](GameObject& o) {
@@ -278,7 +279,7 @@ void World::DestroyTreeLeavingItListed(GameObject& root) {
     for (auto& o : doomed)
         for (auto& c : o->components_)
             if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
-    root.transform().DetachFromParent();
+    if (detach) root.transform().DetachFromParent();
     for (auto& o : doomed) o->transform().children_.clear();
 }
 
@@ -289,15 +290,40 @@ void World::SweepRemoved() {
 }
 
 void World::FlushDestroys() {
+    // Everything destroyed in a frame goes in one sweep of the world's lists (and of each parent's
+    // children), so a frame that destroys thousands of objects or components one by one stays
+    // linear in them.
     for (int round = 0; round < 32 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
         auto components = std::move(componentDestroyQueue_);
         componentDestroyQueue_.clear();
+        std::unordered_set<const Component*> gone;
         for (auto& weak : components)
-            if (auto c = weak.lock(); c && c->owner_) DestroyComponentNow(*c);
+            if (auto c = weak.lock(); c && c->owner_ && !c->owner_->removed_ && gone.insert(c.get()).second) {
+                DestroyComponentNow(*c, false);
+                std::erase(c->owner_->components_, c);
+            }
+        if (!gone.empty()) {
+            index_.RemoveIf([&gone](const Component* c) { return gone.contains(c); });  // while they live
+            std::erase_if(components_, [&gone](const auto& c) { return gone.contains(c.get()); });
+        }
+
         auto objects = std::move(destroyQueue_);
         destroyQueue_.clear();
+        std::vector<Transform*> parents;
         for (auto& weak : objects)
-            if (auto o = weak.lock(); o && !o->removed_) DestroyNow(*o);
+            if (auto o = weak.lock(); o && !o->removed_) {
+                if (Transform* parent = o->transform().parent()) parents.push_back(parent);
+                DestroyTreeLeavingItListed(*o, false);
+            }
+        std::sort(parents.begin(), parents.end());
+        parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+        for (Transform* parent : parents)
+            std::erase_if(parent->children_, [](Transform* child) {
+                if (!child->gameObject().removed_) return false;
+                child->parent_ = nullptr;
+                return true;
+            });
+        SweepRemoved();
     }
 }
 

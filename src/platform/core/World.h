@@ -114,9 +114,11 @@ private:
     void DestroyNow(GameObject& object);
     // Takes a tree out of the world, running its hooks; it stays in objects_ and components_
     // (marked removed) until SweepRemoved.
-    void DestroyTreeLeavingItListed(GameObject& root);
+    // `detach`: also from its parent's children (FlushDestroys detaches many at once instead).
+    void DestroyTreeLeavingItListed(GameObject& root, bool detach = true);
     void SweepRemoved();
-    void DestroyComponentNow(Component& c);
+    // `unlist`: also from its object's and the world's lists (FlushDestroys unlists many at once).
+    void DestroyComponentNow(Component& c, bool unlist = true);
     void UnloadSceneObjects();
 
     std::vector<std::shared_ptr<GameObject>> objects_;

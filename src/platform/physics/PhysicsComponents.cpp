@@ -16,6 +16,8 @@ using nlohmann::json;
 namespace engine {
 
 namespace {
+constexpr size_t kMostPolygonCorners = 256;
+
 template <class T>
 ComponentType<T> ColliderSettings(ComponentType<T> type) {
     return type.Property("isTrigger", &T::SetIsTrigger)
@@ -64,7 +66,14 @@ void RegisterPhysicsComponents() {
         .Property("angularVelocity", &Rigidbody2D::SetAngularVelocity);
     ColliderSettings(r.Add<CircleCollider2D>("CircleCollider2D")).Property("radius", &CircleCollider2D::SetRadius);
     ColliderSettings(r.Add<BoxCollider2D>("BoxCollider2D")).Property("size", &BoxCollider2D::SetSize);
-    ColliderSettings(r.Add<PolygonCollider2D>("PolygonCollider2D")).Property("points", &PolygonCollider2D::SetPoints);
+    // A polygon is split into convex pieces in time that grows faster than its corners: a few
+    // hundred is far past any drawn outline.
+    ColliderSettings(r.Add<PolygonCollider2D>("PolygonCollider2D"))
+        .Custom("points", [](PolygonCollider2D& p, const json& j, const LoadContext& ctx) {
+            if (j.is_array() && j.size() > kMostPolygonCorners)
+                ctx.Fail("a polygon of " + std::to_string(j.size()) + " corners; at most " + std::to_string(kMostPolygonCorners));
+            p.SetPoints(Codec<std::vector<Vector2>>::Decode(j, ctx));
+        });
     ColliderSettings(r.Add<EdgeCollider2D>("EdgeCollider2D")).Property("points", &EdgeCollider2D::SetPoints);
     r.Add<WheelJoint2D>("WheelJoint2D")
         .Custom("connectedBody", [](WheelJoint2D& w, const json& j, const LoadContext& ctx) {

@@ -13,6 +13,7 @@ void UseContentFolder(const std::filesystem::path& content, const std::filesyste
     ContentLoader::SetContentRoot(content);
     ContentLoader::InstallResourceLoaders();
     RenderAssets::InstallLoaders();
+    RenderAssets::SetContentDirectory(content);  // the shaders come from the same folder
     // One library of sounds for the folder in use, kept while the folder stays the same: its clips
     // are made once per process.
     static std::unique_ptr<SoundLibrary> sounds;

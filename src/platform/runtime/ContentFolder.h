@@ -3,7 +3,7 @@
 
 namespace engine {
 
-// Points every loader at one content folder: scenes and templates, pictures and shaders (from the
+// Points every loader at one content folder: scenes and templates, shaders, pictures (from the
 // build's assets), and sounds (made from the folder's recipes, or read from `bakedSounds` where
 // the build made them already; empty when it did not).
 void UseContentFolder(const std::filesystem::path& content, const std::filesystem::path& bakedSounds = {});

@@ -1,6 +1,7 @@
 #include "platform/runtime/Platform.h"
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "platform/audio/AudioDevice.h"
@@ -103,6 +104,8 @@ struct Platform::Parts {
 };
 
 Platform::Platform(const PlatformSettings& settings) {
+    // A file-size limit (or a disk full in its way) must fail a save, not end the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::filesystem::path folder = DataFolder(settings);
     ResetServices(folder);
     parts_ = std::make_unique<Parts>(settings, folder);

@@ -33,13 +33,21 @@ void RemoveStaleTemporaries(const std::filesystem::path& dir, const std::string&
 }
 
 std::string Reason(int error) { return std::strerror(error ? error : EIO); }
+
+FileWriteObserver& Observer() {
+    static FileWriteObserver observer;
+    return observer;
+}
 }  // namespace
+
+void SetFileWriteObserver(FileWriteObserver observer) { Observer() = std::move(observer); }
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
     auto fail = [&](const std::string& what) {
         if (error) *error = what + " " + path.string() + ": " + Reason(errno);
         return false;
     };
+    if (Observer()) Observer()(path, bytes, false);
     std::filesystem::path dir = path.parent_path();
     if (dir.empty()) dir = ".";
     RemoveStaleTemporaries(dir, path.filename().string());
@@ -74,6 +82,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    if (Observer()) Observer()(path, bytes, true);
     return true;
 }
 

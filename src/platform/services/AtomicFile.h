@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -15,6 +16,12 @@ namespace engine {
 // writer of the same file, clearing what killed writers left behind, never takes it away.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string* error = nullptr);
+
+// Told of every replacement by WriteFileAtomically: before anything of it is written (`done`
+// false) and once the new file is in place (`done` true, not called when the write failed). For
+// tools that check what a crash at any moment of a save leaves; nullptr removes it.
+using FileWriteObserver = std::function<void(const std::filesystem::path& path, std::string_view bytes, bool done)>;
+void SetFileWriteObserver(FileWriteObserver observer);
 
 // What reading a whole file found: its bytes, that there is no such file (a first run), or that it
 // is there but cannot be read (and why): such a file must be left as it is.

@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/services/AtomicFile.h"
+#include "platform/services/SaveTrouble.h"
 
 namespace engine {
 namespace {
@@ -14,7 +15,6 @@ struct Store {
     std::map<std::string, PlayerPrefs::Value> values;
     bool keepFile = false;     // it is there but could not be read: never replaced in this run
     bool damagedFile = false;  // kept aside before the first save replaces it
-    bool saveFailing = false;  // the last save failed and said so; quiet until one succeeds
 };
 Store& S() {
     static Store s;
@@ -28,7 +28,7 @@ void Save() {
     std::string error;
     if (s.damagedFile) {
         if (!KeepAside(s.file, &error)) {
-            Log::Write("Preferences not saved: " + error);
+            SaveTrouble::Failed("Preferences", error);
             return;
         }
         s.damagedFile = false;
@@ -40,9 +40,10 @@ void Save() {
         else
             j[key] = std::get<std::string>(value);
     }
-    bool saved = WriteFileAtomically(s.file, j.dump(1) + "\n", &error);
-    if (!saved && !s.saveFailing) Log::Write("Preferences not saved: " + error);
-    s.saveFailing = !saved;
+    if (WriteFileAtomically(s.file, j.dump(1) + "\n", &error))
+        SaveTrouble::Worked("Preferences");
+    else
+        SaveTrouble::Failed("Preferences", error);
 }
 
 // Written through at every set, also of the value already held: a save that failed before is
@@ -57,6 +58,7 @@ void PlayerPrefs::Open(const std::filesystem::path& file) {
     auto& s = S();
     s = Store{};
     s.file = file;
+    SaveTrouble::Worked("Preferences");  // a new file: whatever the last one did
     FileContents contents = ReadFileContents(file);
     if (contents.state == FileContents::State::Missing) return;  // first run
     if (contents.state == FileContents::State::Unreadable) {

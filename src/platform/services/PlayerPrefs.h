@@ -12,7 +12,7 @@ namespace engine {
 // set (replaced atomically). Only a missing file is a first run. A file that is there but cannot be
 // read is logged and never replaced in that run (the run's values stay in memory); a damaged one
 // is logged, read as empty and kept aside (prefs.json.damaged) when the next set writes a good one.
-// A save that fails is logged once, not again until a save has succeeded.
+// A save that fails is logged once, not again until a save has succeeded (SaveTrouble).
 class PlayerPrefs {
 public:
     using Value = std::variant<int32_t, std::string>;

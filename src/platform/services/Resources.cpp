@@ -1,5 +1,6 @@
 #include "platform/services/Resources.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -25,10 +26,27 @@ std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&
     return loaders;
 }
 
+bool Resources::IsContentPath(std::string_view path) {
+    if (path.empty() || path.size() > 1024 || path.front() == '/' || path.find_first_of(std::string_view("\\\0", 2)) != std::string_view::npos)
+        return false;
+    for (size_t start = 0; start <= path.size();) {
+        size_t end = std::min(path.find('/', start), path.size());
+        std::string_view part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::string& path) {
     auto key = std::make_pair(type, path);
     if (auto it = Cache().find(key); it != Cache().end()) return it->second;
     if (Misses().contains(key)) return nullptr;
+    if (!IsContentPath(path)) {
+        Log::Write("Resource path '" + path + "' would lead out of the content folder: not loaded");
+        Misses().insert(key);
+        return nullptr;
+    }
     auto loader = Loaders().find(type);
     std::shared_ptr<void> loaded = loader != Loaders().end() ? loader->second(path) : nullptr;
     if (!loaded) {

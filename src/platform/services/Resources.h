@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 
@@ -23,7 +24,8 @@ public:
         };
     }
 
-    // nullptr when nothing is found at the path; the first such lookup of a path writes one log line.
+    // nullptr when nothing is found at the path, or the path would lead out of the content folder
+    // (see IsContentPath); the first such lookup of a path writes one log line.
     template <class T>
     static std::shared_ptr<T> Load(const std::string& path) {
         return std::static_pointer_cast<T>(LoadErased(typeid(T), path));
@@ -32,6 +34,10 @@ public:
     // Drops every cached resource nobody else holds, and then those that only the dropped ones
     // held (a texture of a dropped picture); returns how many went. What is still in use stays.
     static size_t UnloadUnusedAssets();
+    // A path that stays inside the content folder: relative, its parts separated by single "/",
+    // none of them "." or "..", and no backslash or NUL (names come from content and from stored
+    // preferences, which anyone may edit).
+    static bool IsContentPath(std::string_view path);
     static size_t cachedCount();
     static void Clear();
     static void ForgetMisses();

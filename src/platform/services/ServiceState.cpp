@@ -3,6 +3,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/Resources.h"
+#include "platform/services/SaveTrouble.h"
 #include "platform/services/UsageEvents.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ void ResetServices(const std::filesystem::path& dataFolder) {
     UsageEvents::SetSink(nullptr);
     UsageEvents::ClearReported();
     Resources::Clear();
+    SaveTrouble::Reset();
     if (dataFolder.empty())
         PlayerPrefs::Close();
     else

@@ -3,11 +3,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Log.h"
 #include "platform/services/DateTime.h"
+#include "platform/services/SaveTrouble.h"
 
 namespace engine {
 namespace {
+constexpr const char* kWriter = "A usage event";
 UsageEventSink*& Sink() {
     static UsageEventSink* sink = nullptr;
     return sink;
@@ -25,7 +26,11 @@ void JsonLinesUsageSink::Report(const std::string& parameter, const std::string&
                            {"time", DateTime::Now().ToString()}};
     std::ofstream out(file_, std::ios::app);
     out << line.dump() << '\n';
-    if (!out) Log::Write("Usage event not written to " + file_.string());
+    out.flush();
+    if (out)
+        SaveTrouble::Worked(kWriter);
+    else
+        SaveTrouble::Failed(kWriter, "cannot append to " + file_.string());
 }
 
 void UsageEvents::Report(const std::string& parameter, const std::string& value) {

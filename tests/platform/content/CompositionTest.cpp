@@ -181,10 +181,10 @@ TEST_F(CompositionTest, WrongUsesOfBasesAndInstancesAreErrorsToo) {
         {R"({"objects": [{"name": "T", "overrides": {}}]})", "Test.json: object 'T', field 'overrides': only an instance of a template takes overrides"},
         {R"({"objects": [{"name": "T", "base": "Parts/Base"}]})", "Test.json: object 'T', field 'base': an instance names its template with \"template\""},
         {R"({"objects": [{"template": "Parts/Nope", "name": "T"}]})", "Test.json: object 'T', field 'template': no template Parts/Nope"},
-        {R"({"objects": [{"template": "Loop/A", "name": "T"}]})", "field 'base': a template cannot build on itself (Loop/A -> Loop/B -> Loop/A)"},
+        {R"({"objects": [{"template": "Loop/A", "name": "T"}]})", "field 'base': templates include each other in a circle: Loop/A -> Loop/B -> Loop/A"},
         {R"({"objects": [{"template": "Levels/Pair", "name": "T"}]})", "Test.json: object 'T', field 'template': Levels/Pair holds several objects"},
         {R"({"base": "Levels/Pair", "overrides": {"C": {"active": false}}})", "Test.json: object 'C', field 'overrides': no such object"},
-        {R"({"objects": [], "overrides": {"A": {}}})", "Test.json, field 'overrides': only a scene with a \"base\" takes overrides"},
+        {R"({"objects": [], "overrides": {"A": {}}})", "Test.json: field 'overrides': only a scene with a \"base\" takes overrides"},
     };
     for (const auto& c : cases) {
         Resources::Clear();

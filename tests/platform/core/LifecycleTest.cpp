@@ -109,6 +109,34 @@ TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndHandlesReadEmpty) {
     EXPECT_TRUE(world.objects().empty());
 }
 
+// Everything destroyed in one frame goes at its end together: the other children keep their order,
+// each destroyed object and component hears OnDestroy once, and a component destroyed together
+// with its object is not destroyed twice.
+TEST_F(LifecycleTest, ManyDestroysInOneFrameLeaveTheRestInOrder) {
+    auto& parent = world.CreateGameObject("parent");
+    std::vector<GameObject*> children;
+    for (int i = 0; i < 10; ++i) {
+        children.push_back(&world.CreateGameObject("c" + std::to_string(i), &parent.transform()));
+        children.back()->AddComponent<Probe>("c" + std::to_string(i));
+        children.back()->AddComponent<Probe>("extra" + std::to_string(i));
+    }
+    world.Frame(kFrame);
+    gCalls.clear();
+    for (int i = 0; i < 10; i += 2) world.Destroy(*children[static_cast<size_t>(i)]);
+    world.Destroy(*children[3]->GetComponents<Probe>()[1]);  // a component only
+    world.Destroy(*children[4]->GetComponents<Probe>()[1]);  // of an object destroyed too
+    world.Frame(kFrame);
+    std::vector<std::string> left;
+    for (Transform* t : parent.transform().children()) left.push_back(t->gameObject().name());
+    EXPECT_EQ(left, (std::vector<std::string>{"c1", "c3", "c5", "c7", "c9"}));
+    EXPECT_EQ(Only("extra3."), (std::vector<std::string>{"extra3.OnDisable", "extra3.OnDestroy"}));
+    EXPECT_EQ(Only("extra4.").size(), 2u);
+    EXPECT_EQ(children[3]->GetComponents<Probe>().size(), 1u);
+    EXPECT_EQ(world.objects().size(), 6u);
+    EXPECT_EQ(world.allComponents().size(), 9u);
+    for (const auto& o : world.objects()) EXPECT_TRUE(o->transform().parent() == nullptr || o->transform().parent() == &parent.transform());
+}
+
 TEST_F(LifecycleTest, SceneLoadHappensAtEndOfFrameAndKeepsSurvivors) {
     world.scenes().SetBuildScenes({{"A", [](World& w) { w.CreateGameObject("inA").AddComponent<Probe>("a"); }},
                                    {"B", [](World& w) { w.CreateGameObject("inB").AddComponent<Probe>("b"); }}});
