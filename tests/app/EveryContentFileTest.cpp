@@ -2,6 +2,9 @@
 // (a pedal moved, a truck retuned) that breaks a file is caught here and not by a child.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "app/Game.h"
 #include "app/SceneCatalog.h"
 #include "platform/content/ContentError.h"
@@ -10,6 +13,8 @@
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Sprite.h"
+#include "platform/services/Resources.h"
 #include "platform/services/ServiceState.h"
 
 using namespace engine;
@@ -50,4 +55,38 @@ TEST(EveryContentFileTest, EveryTemplateAndSceneBuilds) {
         EXPECT_FALSE(world.objects().empty()) << scene.name;
     }
     ResetServices();
+}
+
+namespace {
+// Every picture a content file names: "sprite", "wheelSprite", "carSprites" and the like, at any depth.
+void CollectPictures(const nlohmann::json& j, const std::string& key, std::set<std::string>& names) {
+    const bool named = key.size() >= 6 && (key.ends_with("prite") || key.ends_with("prites"));
+    if (j.is_string() && named) names.insert(j.get<std::string>());
+    if (j.is_array())
+        for (const auto& item : j) CollectPictures(item, key, names);
+    if (j.is_object())
+        for (const auto& [k, v] : j.items()) CollectPictures(v, k, names);
+}
+}  // namespace
+
+// A picture a file names but the build does not have is one log line and an empty square where a
+// child expects a coin or a truck: every name must resolve.
+TEST(EveryContentFileTest, EveryPictureNamedIsInTheBuild) {
+    Log::SetEcho(false);
+    PrepareGameContent();
+    std::map<std::string, std::string> named;  // picture, the first file naming it
+    for (const char* folder : {"templates", "scenes", "levels", "animations"}) {
+        const auto root = ContentLoader::contentRoot() / folder;
+        if (!std::filesystem::exists(root)) continue;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            if (entry.path().extension() != ".json") continue;
+            std::set<std::string> names;
+            CollectPictures(ContentLoader::ReadJsonFile(entry.path()), "", names);
+            for (const auto& name : names) named.emplace(name, std::filesystem::relative(entry.path(), ContentLoader::contentRoot()).string());
+        }
+    }
+    EXPECT_GT(named.size(), 100u);
+    for (const auto& [picture, file] : named)
+        if (picture.empty()) continue;
+        else EXPECT_NE(Resources::Load<Sprite>(picture), nullptr) << file << " names the picture '" << picture << "'";
 }
