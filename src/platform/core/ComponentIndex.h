@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -26,20 +27,32 @@ public:
         return static_cast<List<T>&>(*slot).items;
     }
 
+    // Counts every component that has joined or left any world, so a lookup over an object's
+    // components can be kept until the count moves.
+    static uint64_t Changes() { return changes_; }
+
     void Add(Component& c) {
+        ++changes_;
         for (auto& [type, list] : lists_) list->Add(c);
     }
     void Remove(const Component& c) {
+        ++changes_;
         for (auto& [type, list] : lists_) list->RemoveIf([&](const Component* o) { return o == &c; });
     }
     // Removes, in one pass over each list, every component the predicate names.
     template <class Pred>
     void RemoveIf(Pred pred) {
+        ++changes_;
         for (auto& [type, list] : lists_) list->RemoveIf(pred);
     }
-    void Clear() { lists_.clear(); }
+    void Clear() {
+        ++changes_;
+        lists_.clear();
+    }
 
 private:
+    static inline uint64_t changes_ = 0;
+
     struct ListBase {
         virtual ~ListBase() = default;
         virtual void Add(Component& c) = 0;

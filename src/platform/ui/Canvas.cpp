@@ -9,6 +9,15 @@
 namespace engine {
 
 float Canvas::scaleFactor() const {
+    const Factor now{Screen::width(), Screen::height(), scaleMode, referenceResolution, matchWidthOrHeight, screenMatchMode, constantScaleFactor};
+    if (!(now == factor_)) {
+        factor_ = now;
+        factor_.value = WorkOutScaleFactor();
+    }
+    return factor_.value;
+}
+
+float Canvas::WorkOutScaleFactor() const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize) return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
     const float widthScale = static_cast<float>(Screen::width()) / referenceResolution.x;

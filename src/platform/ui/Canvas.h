@@ -34,6 +34,26 @@ public:
     void Sync();  // puts the transform where the canvas is
 
     void OnEnable() override { Sync(); }
+
+private:
+    // The factor as last worked out and what it was worked out from: the layout asks for it for
+    // every rect twice a frame, and the screen and the settings seldom change.
+    struct Factor {
+        int width = -1, height = -1;
+        CanvasScaleMode scaleMode{};
+        Vector2 referenceResolution;
+        float matchWidthOrHeight = 0;
+        ScreenMatchMode screenMatchMode{};
+        float constantScaleFactor = 0;
+        float value = 1;
+        bool operator==(const Factor& o) const {
+            return width == o.width && height == o.height && scaleMode == o.scaleMode && referenceResolution == o.referenceResolution &&
+                   matchWidthOrHeight == o.matchWidthOrHeight && screenMatchMode == o.screenMatchMode &&
+                   constantScaleFactor == o.constantScaleFactor;
+        }
+    };
+    float WorkOutScaleFactor() const;
+    mutable Factor factor_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
@@ -23,6 +24,13 @@ RectTransform::UiParent RectTransform::FindUiParent() const {
         if (!(up.rect = p.GetComponent<RectTransform>())) up.canvas = p.GetComponent<Canvas>();
     }
     return up;
+}
+
+const RectTransform::Links& RectTransform::LinksNow() const {
+    const uint64_t changes = ComponentIndex::Changes();
+    const Transform* parent = transform().parent();
+    if (links_.changes != changes || links_.parent != parent) links_ = {changes, parent, GetComponent<Canvas>(), FindUiParent()};
+    return links_;
 }
 
 UiSpace RectTransform::ParentSpace(const UiParent& up) const {
@@ -54,8 +62,18 @@ RectTransform::SpaceCache::~SpaceCache() { ++cacheGeneration_; }
 UiSpace RectTransform::space() const {
     const bool caching = cacheGeneration_ % 2 == 1;
     if (caching && cachedGeneration_ == cacheGeneration_) return cachedSpace_;
-    if (auto* c = GetComponent<Canvas>()) return c->space();
-    const UiParent up = FindUiParent();
+    UiSpace out = WorkOutSpace();
+    if (caching) {
+        cachedGeneration_ = cacheGeneration_;
+        cachedSpace_ = out;
+    }
+    return out;
+}
+
+UiSpace RectTransform::WorkOutSpace() const {
+    const Links& links = LinksNow();
+    if (links.own) return links.own->space();
+    const UiParent up = links.up;
     UiSpace parent = ParentSpace(up);
     Vector2 size = Mul(anchorMax - anchorMin, parent.rect.size()) + sizeDelta;
     Vector2 reference = ReferencePoint(parent);
@@ -65,10 +83,6 @@ UiSpace RectTransform::space() const {
     out.origin = parent.ToScreen(pivotInParent);
     out.scale = {parent.scale.x * s.x, parent.scale.y * s.y};
     out.rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
-    if (caching) {
-        cachedGeneration_ = cacheGeneration_;
-        cachedSpace_ = out;
-    }
     return out;
 }
 
@@ -81,7 +95,7 @@ void RectTransform::Sync() {
 }
 
 void RectTransform::SyncRect() {
-    const UiParent up = FindUiParent();
+    const UiParent up = LinksNow().up;
     UiSpace parent = ParentSpace(up);
     Vector2 reference = ReferencePoint(parent);
     anchoredPosition = CurrentAnchoredPosition(reference, up);

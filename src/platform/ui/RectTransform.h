@@ -59,6 +59,16 @@ private:
         bool any() const { return rect || canvas; }
     };
     UiParent FindUiParent() const;
+    // The canvas on the rect's own object and what it sits in, looked up again only when the
+    // parent or any world's components have changed: the layout asks twice a frame for every rect.
+    struct Links {
+        uint64_t changes = 0;
+        const Transform* parent = nullptr;
+        const Canvas* own = nullptr;
+        UiParent up;
+    };
+    const Links& LinksNow() const;
+    UiSpace WorkOutSpace() const;
     UiSpace ParentSpace(const UiParent& up) const;
     Vector2 ReferencePoint(const UiSpace& parent) const;
     Vector2 CurrentAnchoredPosition(Vector2 reference, const UiParent& up) const;
@@ -68,6 +78,7 @@ private:
     static inline uint64_t cacheGeneration_ = 0;  // odd while a SpaceCache is open
     mutable uint64_t cachedGeneration_ = 0;
     mutable UiSpace cachedSpace_;
+    mutable Links links_;
 
     // What the last layout pass wrote, to tell which side code has changed since.
     bool synced_ = false;
