@@ -2,8 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
+#include <atomic>
 #include <vector>
 
 namespace engine {
@@ -18,7 +17,9 @@ class ComponentIndex {
 public:
     template <class T>
     const std::vector<T*>& Of(const std::vector<std::shared_ptr<Component>>& all) {
-        auto& slot = lists_[std::type_index(typeid(T))];
+        const size_t at = SlotOf<T>();
+        if (at >= lists_.size()) lists_.resize(at + 1);
+        auto& slot = lists_[at];
         if (!slot) {
             auto list = std::make_unique<List<T>>();
             for (const auto& c : all) list->Add(*c);
@@ -33,17 +34,20 @@ public:
 
     void Add(Component& c) {
         ++changes_;
-        for (auto& [type, list] : lists_) list->Add(c);
+        for (auto& list : lists_)
+            if (list) list->Add(c);
     }
     void Remove(const Component& c) {
         ++changes_;
-        for (auto& [type, list] : lists_) list->RemoveIf([&](const Component* o) { return o == &c; });
+        for (auto& list : lists_)
+            if (list) list->RemoveIf([&](const Component* o) { return o == &c; });
     }
     // Removes, in one pass over each list, every component the predicate names.
     template <class Pred>
     void RemoveIf(Pred pred) {
         ++changes_;
-        for (auto& [type, list] : lists_) list->RemoveIf(pred);
+        for (auto& list : lists_)
+            if (list) list->RemoveIf(pred);
     }
     void Clear() {
         ++changes_;
@@ -87,7 +91,16 @@ private:
         std::vector<T*> items;
     };
 
-    std::unordered_map<std::type_index, std::unique_ptr<ListBase>> lists_;
+    // Each type asked for gets a slot of its own the first time, the same in every world: a lookup
+    // is an index, where hashing the type's name cost more than walking a short list.
+    template <class T>
+    static size_t SlotOf() {
+        static const size_t slot = nextSlot_++;
+        return slot;
+    }
+    static inline std::atomic<size_t> nextSlot_{0};
+
+    std::vector<std::unique_ptr<ListBase>> lists_;  // by slot; empty where a world has not asked
 };
 
 }  // namespace engine
