@@ -27,10 +27,12 @@
 namespace engine {
 namespace {
 
-std::vector<ScreenPass*> ActivePasses(const Camera& camera) {
+// The camera's live passes in the order they were added to it; the world's few passes are walked
+// rather than the camera's components cast one by one.
+std::vector<ScreenPass*> ActivePasses(const World& world, const Camera& camera) {
     std::vector<ScreenPass*> passes;
-    for (ScreenPass* p : camera.gameObject().GetComponents<ScreenPass>())
-        if (p->isActiveAndEnabled() && !p->destroyPending()) passes.push_back(p);
+    for (ScreenPass* p : world.ComponentsOfType<ScreenPass>())
+        if (&p->gameObject() == &camera.gameObject() && p->isActiveAndEnabled() && !p->destroyPending()) passes.push_back(p);
     return passes;
 }
 
@@ -101,7 +103,7 @@ void Renderer::DrawRules() {
     rules->MakeCurrent();
     for (Camera* camera : Camera::AllCameras(world_)) {
         ++stats_.cameras;
-        std::vector<ScreenPass*> passes = ActivePasses(*camera);
+        std::vector<ScreenPass*> passes = ActivePasses(world_, *camera);
         if (passes.empty()) continue;
         rulesSource_->Resize(Screen::width(), Screen::height());
         rulesDestination_->Resize(Screen::width(), Screen::height());
@@ -137,7 +139,7 @@ void Renderer::DrawPictures(bool show) {
     int sw = 0, sh = 0;
     bool straight = show && device_.SurfaceSize(sw, sh) && sw == w && sh == h && device_.SurfaceTarget();
     for (size_t i = 1; i < cameras.size() && straight; ++i)
-        straight = cameras[i]->clearFlags != CameraClear::Nothing || ActivePasses(*cameras[i]).empty();
+        straight = cameras[i]->clearFlags != CameraClear::Nothing || ActivePasses(world_, *cameras[i]).empty();
     screen_ = straight ? surface_.get() : frame_.get();
     pictureInFrame_ = !straight;
 
@@ -168,7 +170,7 @@ void Renderer::RunPasses(const std::vector<ScreenPass*>& passes, PassChain& chai
 
 void Renderer::DrawCamera(Camera& camera) {
     ++stats_.cameras;
-    std::vector<ScreenPass*> passes = ActivePasses(camera);
+    std::vector<ScreenPass*> passes = ActivePasses(world_, camera);
     const bool clear = camera.clearFlags == CameraClear::SolidColor;
     // Without passes the camera draws straight into the screen's picture.
     if (passes.empty()) {
