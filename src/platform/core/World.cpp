@@ -53,6 +53,7 @@ World::~World() {
     objects_.clear();
     components_.clear();
     index_.Clear();
+    for (auto& list : withHook_) list.clear();
     gCurrent = previous_;
 }
 
@@ -90,6 +91,7 @@ void World::OnComponentAttached(Component& c) {
     c.serial_ = nextComponentSerial_++;
     components_.push_back(c.shared_from_this());
     index_.Add(c);
+    for (auto& list : withHook_) list.push_back(&c);
     if (batchDepth_ > 0)
         pendingAwake_.push_back(c.weak_from_this());
     else if (c.gameObject().activeInHierarchy())
@@ -173,12 +175,17 @@ void World::RunPendingStarts() {
 
 template <class Fn>
 void World::ForEachLive(uint8_t skip, Fn&& fn) {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i].get();
-        if (!(c->noFrameHooks_ & skip) && c->started_ && c->enabled_ && !c->destroyPending_ && c->gameObject().activeInHierarchy())
+    std::vector<Component*>& list = withHook_[skip == Component::kNoFixedUpdate ? 0 : skip == Component::kNoUpdate ? 1 : 2];
+    const size_t n = list.size();  // those that join meanwhile wait for the next frame
+    bool without = false;
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c->noFrameHooks_ & skip)
+            without = true;
+        else if (c->started_ && c->enabled_ && !c->destroyPending_ && c->gameObject().activeInHierarchy())
             fn(*c);
     }
+    if (without) std::erase_if(list, [skip](const Component* c) { return (c->noFrameHooks_ & skip) != 0; });
 }
 
 void World::Frame(float dt) {
@@ -250,6 +257,7 @@ void World::DestroyComponentNow(Component& c, bool unlist) {
     std::erase(c.owner_->components_, keep);
     std::erase(components_, keep);
     index_.Remove(c);
+    UnlistFromHooks([&c](const Component* o) { return o == &c; });
 }
 
 void World::DestroyNow(GameObject& root) {
@@ -286,6 +294,7 @@ void World::DestroyTreeLeavingItListed(GameObject& root, bool detach) {
 void World::SweepRemoved() {
     std::erase_if(components_, [](const auto& c) { return c->owner_->removed_; });
     index_.RemoveIf([](const Component* c) { return c->owner_->removed_; });
+    UnlistFromHooks([](const Component* c) { return c->owner_->removed_; });
     std::erase_if(objects_, [](const auto& o) { return o->removed_; });
 }
 
@@ -304,6 +313,7 @@ void World::FlushDestroys() {
             }
         if (!gone.empty()) {
             index_.RemoveIf([&gone](const Component* c) { return gone.contains(c); });  // while they live
+            UnlistFromHooks([&gone](const Component* c) { return gone.contains(c); });
             std::erase_if(components_, [&gone](const auto& c) { return gone.contains(c.get()); });
         }
 

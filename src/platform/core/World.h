@@ -107,9 +107,15 @@ private:
     void OnComponentEnabledChanged(Component& c);
     void CloseBatch();
     void RunPendingStarts();
-    // Runs fn on each live component that has not been found without the hook (`skip`).
+    // Runs fn on each live component that has not been found without the hook (`skip`), in the
+    // order they joined the world.
     template <class Fn>
     void ForEachLive(uint8_t skip, Fn&& fn);
+    // Leaves the frame hooks' lists what the predicate names (components leaving the world).
+    template <class Pred>
+    void UnlistFromHooks(Pred pred) {
+        for (auto& list : withHook_) std::erase_if(list, pred);
+    }
     void FlushDestroys();
     void DestroyNow(GameObject& object);
     // Takes a tree out of the world, running its hooks; it stays in objects_ and components_
@@ -123,6 +129,9 @@ private:
 
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<std::shared_ptr<Component>> components_;
+    // Per frame hook (FixedUpdate, Update, LateUpdate) the components not yet found without it, in
+    // joining order: the frame passes by the many that have none without looking at them.
+    std::vector<Component*> withHook_[3];
     std::vector<std::weak_ptr<Component>> pendingAwake_;
     std::vector<std::weak_ptr<Component>> pendingStart_;
     std::vector<std::weak_ptr<GameObject>> destroyQueue_;
