@@ -18,6 +18,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/services/Application.h"
+#include "platform/services/AtomicFile.h"
 #include "platform/services/FrameClock.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/ServiceState.h"
@@ -111,12 +112,14 @@ Platform::Platform(const PlatformSettings& settings) {
     parts_ = std::make_unique<Parts>(settings, folder);
     UsageEvents::SetSink(&parts_->usageSink);
     if (settings.headless) Application::SetLinkOpener(&parts_->headlessLinks);
+    SetFlushToDisk(!settings.headless);
     if (parts_->sdlInput) parts_->sdlInput->onPause = [this](bool paused) { Pause(paused); };
 }
 
 Platform::~Platform() {
     UsageEvents::SetSink(nullptr);
     parts_.reset();
+    SetFlushToDisk(true);
     ResetServices();
 }
 

@@ -42,6 +42,12 @@ FileWriteObserver& Observer() {
 
 void SetFileWriteObserver(FileWriteObserver observer) { Observer() = std::move(observer); }
 
+namespace {
+bool gFlushToDisk = true;
+}  // namespace
+
+void SetFlushToDisk(bool flush) { gFlushToDisk = flush; }
+
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
     auto fail = [&](const std::string& what) {
         if (error) *error = what + " " + path.string() + ": " + Reason(errno);
@@ -73,11 +79,11 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) return abandon("cannot flush");
+    if (gFlushToDisk && ::fsync(fd) != 0) return abandon("cannot flush");
     if (::rename(temp.c_str(), path.c_str()) != 0) return abandon("cannot replace");
     ::close(fd);
     // Make the rename itself durable.
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dirFd = gFlushToDisk ? ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);

@@ -17,6 +17,12 @@ namespace engine {
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string* error = nullptr);
 
+// Whether a replacement is also flushed to the disk (the new file before the rename, its folder
+// after): on by default, so a save outlives a power cut. A headless run (the tests and tools that
+// drive levels) turns it off, as nothing of its files must outlive the machine: they are still
+// replaced whole by the rename, so a run killed at any moment leaves the old file or the new.
+void SetFlushToDisk(bool flush);
+
 // Told of every replacement by WriteFileAtomically: before anything of it is written (`done`
 // false) and once the new file is in place (`done` true, not called when the write failed). For
 // tools that check what a crash at any moment of a save leaves; nullptr removes it.
