@@ -68,10 +68,21 @@ AudioClipPtr SoundLibrary::ReadBaked(const std::string& name, const std::filesys
         return nullptr;
     const auto size = std::filesystem::file_size(file, error);
     if (error || size != sizeof header + header.frames * sizeof(float)) return nullptr;  // torn or foreign
-    std::vector<float> samples(header.frames);
-    if (!in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float))))
-        return nullptr;
-    return std::make_shared<AudioClip>(name, sampleRate_, std::move(samples));
+    // The samples wait until the clip is first played; by then the file is read again from where
+    // they start, and one that no longer holds them leaves the clip silent.
+    const size_t frames = header.frames;
+    return std::make_shared<AudioClip>(name, sampleRate_, frames, [file, name, frames] {
+        std::vector<float> samples(frames);
+        std::ifstream again(file, std::ios::binary);
+        std::error_code ignored;
+        if (std::filesystem::file_size(file, ignored) != sizeof(BakedHeader) + frames * sizeof(float) ||
+            !again.seekg(sizeof(BakedHeader)) ||
+            !again.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)))) {
+            Log::Write("Sound '" + name + "' could no longer be read from " + file.string() + ": it stays silent");
+            samples.clear();
+        }
+        return samples;
+    });
 }
 
 void SoundLibrary::WriteBaked(const AudioClip& clip) const {

@@ -156,6 +156,36 @@ TEST_F(BrokenRecipes, GiveNoClipAndOneLogLineNamingFileAndLine) {
     EXPECT_EQ(library.LoadAll(), 1);
 }
 
+// A baked clip brings back what was made, read at its first play; a baked file cut short before
+// then leaves a silent clip of the length it promised, and says so once.
+TEST_F(BrokenRecipes, BakedClipsAreReadWhenFirstPlayed) {
+    const std::filesystem::path baked = folder / "baked";
+    std::vector<float> made;
+    {
+        SoundLibrary maker(folder);
+        maker.SetBakedFolder(baked);
+        made = maker.Get("good")->Samples();
+    }
+    ASSERT_TRUE(std::filesystem::exists(baked / "good.clip"));
+    for (bool cut : {false, true}) {
+        SoundLibrary library(folder);
+        library.SetBakedFolder(baked);
+        Log::Clear();
+        const AudioClipPtr clip = library.Get("good");
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->Frames(), made.size());
+        if (cut) std::filesystem::resize_file(baked / "good.clip", std::filesystem::file_size(baked / "good.clip") - 4);
+        if (!cut) {
+            EXPECT_EQ(clip->Samples(), made);
+            EXPECT_EQ(Log::Lines().size(), 0u);
+        } else {
+            EXPECT_EQ(clip->Samples(), std::vector<float>(made.size(), 0.0f));
+            EXPECT_EQ(Log::Count("could no longer be read"), 1u);
+        }
+        EXPECT_EQ(clip->Samples().size(), clip->Frames());
+    }
+}
+
 TEST_F(BrokenRecipes, UnknownNamesAndPathsAreRefused) {
     SoundLibrary library(folder);
     for (const char* name : {"missing", "", "../sounds/coin", "good/..", ".."}) EXPECT_FALSE(library.Get(name)) << name;
