@@ -38,6 +38,8 @@ public:
     // canvases), without looking for one.
     void SyncRect();
     void OnEnable() override { Sync(); }
+    // A canvas on the same object drives this rect (the layout syncs the canvas instead).
+    bool onCanvasObject() const { return LinksNow().own != nullptr; }
 
     // While one is open (the layout pass's syncing), each rect's space is worked out once and
     // kept: syncing puts a rect where its space already says, so no space changes meanwhile, and

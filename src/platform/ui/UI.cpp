@@ -107,14 +107,10 @@ void UI::LayOut(World& world) {
     const std::vector<Canvas*>& canvases = world.ComponentsOfType<Canvas>();
     for (Canvas* canvas : canvases)
         if (!canvas->destroyPending() && canvas->gameObject().activeInHierarchy()) canvas->Sync();
-    // A rect on a canvas's own object is the canvas's (synced above); the few canvases are
-    // cheaper to look through than every rect's components.
-    const auto onCanvas = [&canvases](const RectTransform& rt) {
-        return std::any_of(canvases.begin(), canvases.end(), [&rt](const Canvas* c) { return &c->gameObject() == &rt.gameObject(); });
-    };
+    // A rect on a canvas's own object is the canvas's (synced above).
     RectTransform::SpaceCache once;
     for (RectTransform* rt : world.ComponentsOfType<RectTransform>())
-        if (!rt->destroyPending() && !onCanvas(*rt) && rt->gameObject().activeInHierarchy()) rt->SyncRect();
+        if (!rt->destroyPending() && rt->gameObject().activeInHierarchy() && !rt->onCanvasObject()) rt->SyncRect();
 }
 
 }  // namespace engine
