@@ -138,7 +138,7 @@ TEST_F(HostileContent, LevelFileNumbersOutsideTheirRangeAreRefusedNamingTheField
         {{{"theme", "../Levels/Usa"}}, {"a theme with ../", "levels/Hostile1.json: field 'theme': expected a theme name"}},
         {{{"weather", "Rain"}}, {"an unknown key", "levels/Hostile1.json: field 'weather': unknown setting"}},
         {{{"wea\nther\x01", "Rain"}}, {"an unknown key of two lines", "levels/Hostile1.json: field 'wea\\nther\\x01': unknown setting"}},
-        {{{"comment", std::string(1 << 20, 'x')}, {"c" + std::string(1 << 20, 'x'), 1}}, {"an unknown key of a megabyte", "levels/Hostile1.json: field 'cxxx"}},
+        {{{"comment", std::string(1 << 20, 'x')}, {std::string("c").append(1 << 20, 'x'), 1}}, {"an unknown key of a megabyte", "levels/Hostile1.json: field 'cxxx"}},
         {{{"sky", "#sky"}}, {"a sky that is no colour", "field 'backgroundColor': expected a colour"}},
     };
     for (const auto& [more, c] : cases) Expect(LevelRefusal(Level(more)), c);
@@ -200,7 +200,7 @@ TEST_F(HostileContent, FilesTooDeepOrTooLargeAreRefusedBeforeTheyAreRead) {
     Expect(FileRefusal("children.json", deepObjects + "]}"),
            {"20000 nested children", "children.json: lists and objects nest more than 64 deep"});
     Expect(FileRefusal("huge.json", R"({"objects": [{"name": "Far", "position": [1e400, 0]}]})"), {"a number past a double", "huge.json: not valid JSON"});
-    Expect(FileRefusal("large.json", "[" + std::string(limits::kLargestFile, ' ') + "]"),
+    Expect(FileRefusal("large.json", std::string("[").append(limits::kLargestFile, ' ').append("]")),
            {"a file of 16 MB and more", "large.json: larger than 16 MB, too large for a content file"});
     Expect(Refusal([&] { ContentLoader::ReadJsonFile(dir_.path()); }), {"a folder", ": cannot read: Is a directory"});
 }

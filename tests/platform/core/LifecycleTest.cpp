@@ -116,9 +116,9 @@ TEST_F(LifecycleTest, ManyDestroysInOneFrameLeaveTheRestInOrder) {
     auto& parent = world.CreateGameObject("parent");
     std::vector<GameObject*> children;
     for (int i = 0; i < 10; ++i) {
-        children.push_back(&world.CreateGameObject("c" + std::to_string(i), &parent.transform()));
-        children.back()->AddComponent<Probe>("c" + std::to_string(i));
-        children.back()->AddComponent<Probe>("extra" + std::to_string(i));
+        children.push_back(&world.CreateGameObject(std::string("c").append(std::to_string(i)), &parent.transform()));
+        children.back()->AddComponent<Probe>(std::string("c").append(std::to_string(i)));
+        children.back()->AddComponent<Probe>(std::string("extra").append(std::to_string(i)));
     }
     world.Frame(kFrame);
     gCalls.clear();
