@@ -7,23 +7,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_support::ReadFile;
 
 struct Refusal {
     std::vector<std::string> args;  // "DIR" stands for a folder of the test's own
@@ -32,10 +27,7 @@ struct Refusal {
 
 class BadCommandLine : public ::testing::Test {
 protected:
-    BadCommandLine() : dir(fs::temp_directory_path() / ("bonerally-badcli-" + std::to_string(std::random_device{}()))) {
-        fs::create_directories(dir / "scripts");
-    }
-    ~BadCommandLine() override { fs::remove_all(dir); }
+    BadCommandLine() { fs::create_directories(dir / "scripts"); }
 
     // Runs the program headless with `args`; returns its exit status, and what it wrote.
     int Run(const std::vector<std::string>& args, std::string& out, std::string& err) {
@@ -51,7 +43,8 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    fs::path dir;
+    test_support::TempDir temp{"badcli"};
+    const fs::path dir = temp.path();
 };
 
 TEST_F(BadCommandLine, IsRefusedWithOneLineAndTheUsage) {

@@ -20,10 +20,7 @@ TEST(WindowedRun, SecondsAreSecondsOfTheRun) {
     const auto start = std::chrono::steady_clock::now();
     const int status = std::system(command.c_str());
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::ifstream out(dir / "out"), err(dir / "err");
-    std::stringstream text, errors;
-    text << out.rdbuf();
-    errors << err.rdbuf();
+    std::stringstream text(test_support::ReadFile(dir / "out")), errors(test_support::ReadFile(dir / "err"));
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) != 0 && errors.str().find("window") != std::string::npos)
         GTEST_SKIP() << "no window can be made here: " << errors.str();

@@ -13,12 +13,7 @@
 namespace play_test {
 namespace {
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_support::ReadFile;
 
 TEST(BadInput, ScriptNamingAMissingControlStopsTheProgramWithAMessage) {
     TempDir dir;

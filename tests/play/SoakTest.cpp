@@ -13,14 +13,7 @@
 #include "Soak.h"
 #include "support/TempDir.h"
 
-namespace {
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-}  // namespace
+using test_support::ReadFile;
 
 TEST(Soak, AFewMinutesOfARestlessChildBreakNothing) {
     test_support::TempDir dir("soak");
