@@ -67,3 +67,22 @@ void TerrainRenderer::AppendQuads(SpriteQuads& out, const ViewRect& view) const 
     for (const TerrainPiece& piece : pieces_)
         if (view.Overlaps(piece.lo, piece.hi)) into.insert(into.end(), piece.corners.begin(), piece.corners.end());
 }
+
+bool TerrainRenderer::HidesViewBelow(const ViewRect& view, float& top) const {
+    if (part != Part::Fill || !sprite || !sprite->texture() || line_.size() < 2) return false;
+    const TextureCoverage& coverage = sprite->texture()->coverage();
+    if (!coverage.known() || !coverage.opaque || color.a < 1) return false;
+    // The fill lies under the whole line down to its bottom: it must span the view's width and
+    // reach below it. Then its lowest height across the view is the top of what it hides.
+    if (line_.front().x > view.min.x || line_.back().x < view.max.x || bottom_ > view.min.y) return false;
+    top = view.max.y;
+    for (size_t i = 0; i + 1 < line_.size(); ++i) {
+        const Vector2 a = line_[i], b = line_[i + 1];
+        if (b.x <= a.x) return false;  // a line that turns back may leave holes
+        if (b.x < view.min.x || a.x > view.max.x) continue;
+        // A straight piece is lowest at one end of the part of it in view.
+        auto y = [&](float x) { return a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x); };
+        top = std::min({top, y(std::max(a.x, view.min.x)), y(std::min(b.x, view.max.x))});
+    }
+    return top > view.min.y;
+}

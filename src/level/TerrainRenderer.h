@@ -20,6 +20,7 @@ public:
     engine::Bounds bounds() const override;
     void AppendQuads(engine::SpriteQuads& out, const engine::ViewRect& view) const override;
     bool OpaqueRect(engine::Vector2&, engine::Vector2&) const override { return false; }
+    bool HidesViewBelow(const engine::ViewRect& view, float& top) const override;
     float TexelsPerUnit() const override;  // the line is in world units whatever the object's scale
 
 private:

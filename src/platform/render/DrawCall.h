@@ -70,6 +70,7 @@ struct DrawCall {
     const uint16_t* indices = nullptr;
     size_t indexCount = 0;
     BlendMode blend = BlendMode::Premultiplied;
+    int keepRowsBelow = 0;  // rows of the target from the bottom that the call leaves as they are
 };
 
 }  // namespace engine

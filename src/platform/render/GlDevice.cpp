@@ -66,6 +66,7 @@ struct GlDevice::State {
     bool desktop = false;
     bool fullNpot = false;  // mipmaps and repeat for any size (ES 3, desktop, or the ES 2 extension)
     GLint maxTextureSize = 2048;
+    int targetWidth = 0, targetHeight = 0;
     GLint surfaceFramebuffer = 0;  // not always 0: iOS draws into a framebuffer of SDL's
     GLuint vertexBuffer = 0, indexBuffer = 0;
     bool loggedTooLarge = false;
@@ -182,6 +183,8 @@ void GlDevice::BindTarget(DeviceTarget* target, int width, int height) {
     else if (target) fbo = static_cast<GlTarget*>(target)->fbo;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, width, height);
+    state_->targetWidth = width;
+    state_->targetHeight = height;
     ++stats_.targetsBound;
 }
 
@@ -255,7 +258,12 @@ void GlDevice::Draw(const DrawCall& call) {
     glVertexAttribPointer(GlProgram::kTexcoord, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(GlProgram::kColor);
     glVertexAttribPointer(GlProgram::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    if (call.keepRowsBelow > 0) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, call.keepRowsBelow, s.targetWidth, std::max(0, s.targetHeight - call.keepRowsBelow));
+    }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(call.indexCount), GL_UNSIGNED_SHORT, nullptr);
+    if (call.keepRowsBelow > 0) glDisable(GL_SCISSOR_TEST);
 
     ++stats_.drawCalls;
     stats_.triangles += static_cast<int>(call.indexCount / 3);

@@ -27,6 +27,7 @@ void QuadBatch::Begin(RenderDevice& device, DeviceProgram* program, std::vector<
     vertices_.clear();
     indices_.clear();
     blend_ = blend;
+    keepRowsBelow_ = 0;
 }
 
 void QuadBatch::Add(const Texture& texture, const Vertex corners[4]) {
@@ -49,6 +50,12 @@ void QuadBatch::SetBlend(BlendMode blend) {
     blend_ = blend;
 }
 
+void QuadBatch::KeepRowsBelow(int rows) {
+    if (rows == keepRowsBelow_) return;
+    Flush();
+    keepRowsBelow_ = rows;
+}
+
 void QuadBatch::Flush() {
     if (vertices_.empty() || !device_ || !program_) {
         vertices_.clear();
@@ -64,6 +71,7 @@ void QuadBatch::Flush() {
     call.indices = indices_.data();
     call.indexCount = indices_.size();
     call.blend = blend_;
+    call.keepRowsBelow = keepRowsBelow_;
     device_->Draw(call);
     vertices_.clear();
     indices_.clear();

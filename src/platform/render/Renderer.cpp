@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "platform/core/Log.h"
@@ -260,6 +261,20 @@ void Renderer::DrawSprites(Camera& camera, RenderTexture& target, bool clear) {
         clear = reached < 1;
     }
 
+    // What is drawn before an opaque drawing that hides the view below a height (the ground's
+    // fill under the backdrop) leaves the rows it hides alone; a margin of two rows keeps every
+    // pixel the hiding drawing may not quite reach.
+    size_t hiderAt = items.size();
+    int hiddenRows = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        float top = 0;
+        const ViewRect v = view(items[i].z);
+        if (!items[i].sprite || v.max.y <= v.min.y || !items[i].sprite->HidesViewBelow(v, top)) continue;
+        hiderAt = i;
+        hiddenRows = std::max(0, static_cast<int>(std::floor((top - v.min.y) / (v.max.y - v.min.y) * static_cast<float>(target.height()))) - 2);
+        break;
+    }
+
     device_.BindTarget(target.Target(device_), target.width(), target.height());
     if (clear) {
         Color c = camera.backgroundColor;
@@ -271,7 +286,9 @@ void Renderer::DrawSprites(Camera& camera, RenderTexture& target, bool clear) {
     if (!program) return;
     QuadBatch batch;
     batch.Begin(device_, program, {ShaderValue::OfMatrix(kMatrixUniform, camera.viewProjectionMatrix())});
-    for (const Item& item : items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        batch.KeepRowsBelow(i < hiderAt ? hiddenRows : 0);
         if (item.batched) {
             batchCorners_.clear();
             item.batched->AppendQuads(batchCorners_);

@@ -47,6 +47,13 @@ public:
     // behind it), with its corners in world space.
     virtual bool OpaqueRect(Vector2& lo, Vector2& hi) const;
 
+    // True when the drawing covers all of `view` below the height `top` (world units) with opaque
+    // pixels (the ground's fill): what is drawn before it there is never seen.
+    virtual bool HidesViewBelow(const ViewRect& view, float& top) const {
+        (void)view, (void)top;
+        return false;
+    }
+
 private:
     void LocalArea(Vector2& lo, Vector2& hi) const;
 };

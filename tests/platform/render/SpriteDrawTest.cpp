@@ -191,4 +191,37 @@ TEST_F(SpriteDrawTest, ScreenshotIsTheFrameTheRightWayUp) {
     EXPECT_TRUE(Near(shot->GetPixel(10, 5), kGreen));
 }
 
+// A drawing that hides the view below a height (the ground's fill) is drawn over rows that what
+// came before it left alone: a floor that claims more than it covers shows the clear colour there,
+// while rows above its claim, a little margin and what lies below it are drawn as always.
+TEST_F(SpriteDrawTest, WhatAFloorHidesIsNotDrawnBeneathIt) {
+    struct Floor : SpriteRenderer {
+        float claimed = 0;
+        bool HidesViewBelow(const ViewRect&, float& top) const override {
+            top = claimed;
+            return true;
+        }
+    };
+    AddSprite(Square(kRed, 6), {0, 0, 0});  // narrower than the view: the camera clears first
+    auto& o = world.CreateGameObject("Floor");
+    o.transform().SetPosition({0, 0, 0});
+    auto& floor = o.AddComponent<Floor>();
+    floor.sprite = Square(kGreen, 40, {0.5f, 1});
+    floor.sortingOrder = 1;
+    const struct {
+        float claimed;
+        Vector3 point;
+        Color seen;
+    } cases[] = {
+        {0, {0, 0.5f, 0}, kRed},    {0, {0, -0.5f, 0}, kGreen},  {0, {0, 0.1f, 0}, kRed},
+        {1.5f, {0, 0.5f, 0}, kSky}, {1.5f, {0, 2.0f, 0}, kRed}, {1.5f, {0, -0.5f, 0}, kGreen},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("floor claims " + std::to_string(c.claimed) + ", seen at " + std::to_string(c.point.y));
+        floor.claimed = c.claimed;
+        world.Frame(1 / 60.f);
+        EXPECT_TRUE(Near(At(c.point), c.seen)) << Describe(At(c.point));
+    }
+}
+
 }  // namespace
