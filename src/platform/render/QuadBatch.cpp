@@ -50,6 +50,12 @@ void QuadBatch::SetBlend(BlendMode blend) {
     blend_ = blend;
 }
 
+void QuadBatch::SetProgram(DeviceProgram* program) {
+    if (program == program_) return;
+    Flush();
+    program_ = program;
+}
+
 void QuadBatch::KeepRowsBelow(int rows) {
     if (rows == keepRowsBelow_) return;
     Flush();

@@ -21,6 +21,8 @@ public:
     void Add(const Texture& texture, const Vertex* corners, size_t quadCount);
     // Quads added from now on are blended so; what was added before is drawn first.
     void SetBlend(BlendMode blend);
+    // Quads added from now on are drawn with this program (one that reads the same values).
+    void SetProgram(DeviceProgram* program);
     // Quads added from now on leave this many rows of the target, from its bottom, as they are.
     void KeepRowsBelow(int rows);
     void End();

@@ -284,6 +284,10 @@ void Renderer::DrawSprites(Camera& camera, RenderTexture& target, bool clear) {
     target.MarkWritten();
     DeviceProgram* program = BuiltinShaders::Sprite()->Program(device_);
     if (!program) return;
+    // Opaque quads of untinted pictures (the backdrop, the ground's fill) need no colour: the
+    // picture alone, one product and one interpolated colour less for every pixel they cover.
+    DeviceProgram* untinted = BuiltinShaders::Copy()->Program(device_);
+    if (!untinted) untinted = program;
     QuadBatch batch;
     batch.Begin(device_, program, {ShaderValue::OfMatrix(kMatrixUniform, camera.viewProjectionMatrix())});
     for (size_t i = 0; i < items.size(); ++i) {
@@ -293,6 +297,7 @@ void Renderer::DrawSprites(Camera& camera, RenderTexture& target, bool clear) {
             batchCorners_.clear();
             item.batched->AppendQuads(batchCorners_);
             const Texture* texture = item.batched->texture();
+            batch.SetProgram(program);
             batch.SetBlend(item.batched->blend);
             batch.Add(texture ? *texture : *Texture::White(), batchCorners_.data(), batchCorners_.size() / 4);
             continue;
@@ -306,10 +311,15 @@ void Renderer::DrawSprites(Camera& camera, RenderTexture& target, bool clear) {
         if (float units = seenHere.max.y - seenHere.min.y; units > 0)
             texture.DrawnAt(r.TexelsPerUnit() * units / static_cast<float>(target.height()));
         if (!quads_.opaque.empty()) {
+            const bool white = std::all_of(quads_.opaque.begin(), quads_.opaque.end(), [](const Vertex& v) {
+                return v.r == 255 && v.g == 255 && v.b == 255 && v.a == 255;
+            });
+            batch.SetProgram(white ? untinted : program);
             batch.SetBlend(BlendMode::Opaque);
             batch.Add(texture, quads_.opaque.data(), quads_.opaque.size() / 4);
         }
         if (!quads_.blended.empty()) {
+            batch.SetProgram(program);
             batch.SetBlend(BlendMode::Premultiplied);
             batch.Add(texture, quads_.blended.data(), quads_.blended.size() / 4);
         }
