@@ -17,20 +17,15 @@
 
 namespace {
 
+// The drawn scene, on a data folder of its own past the first two days, so the pickers have all
+// their pages.
 Options MenuOptions(const std::string& scene) {
-    Options o;
-    o.headless = true;
-    o.scene = scene;
-    o.width = 1280;
-    o.height = 720;
-    o.screenshot = "asks-for-pictures.png";  // headless runs draw with GL only when a picture is wanted
+    Options o = bench::DrawnScene(scene);
     auto data = std::filesystem::temp_directory_path() / "bonerally-bench-menus";
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
-    // Past the first two days, so the pickers have all their pages.
     std::ofstream(data / "prefs.json") << R"({"DateInitialized": "1/1/2020 1:00:00 AM"})";
     o.dataDir = data.string();
-    o.seed = 1;
     return o;
 }
 

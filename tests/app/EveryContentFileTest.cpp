@@ -86,7 +86,9 @@ TEST(EveryContentFileTest, EveryPictureNamedIsInTheBuild) {
         }
     }
     EXPECT_GT(named.size(), 100u);
-    for (const auto& [picture, file] : named)
-        if (picture.empty()) continue;
-        else EXPECT_NE(Resources::Load<Sprite>(picture), nullptr) << file << " names the picture '" << picture << "'";
+    for (const auto& [picture, file] : named) {
+        if (!picture.empty()) {
+            EXPECT_NE(Resources::Load<Sprite>(picture), nullptr) << file << " names the picture '" << picture << "'";
+        }
+    }
 }
