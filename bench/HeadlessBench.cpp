@@ -55,17 +55,6 @@ std::unique_ptr<Game> Usa1() {
     return std::make_unique<Game>(o);
 }
 
-void BM_SteadyHeadlessFrame(benchmark::State& state) {
-    for (auto _ : state) {
-        auto game = Usa1();
-        for (int i = 0; i < 60; ++i) game->Frame(Game::FixedFrameTime());  // under way
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kFramesPerRun; ++i) game->Frame(Game::FixedFrameTime());
-        auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count() / kFramesPerRun);
-    }
-}
-
 // Usa1's ground as the level built it, and where its truck starts (the level's "start").
 struct Usa1Ground {
     std::vector<b2Vec2> points;
@@ -90,18 +79,35 @@ const Usa1Ground& Ground() {
     return ground;
 }
 
-// The same truck on the same ground with nothing but Box2D: one step of 0.02 s, gas held.
-void BM_BareBox2DStep(benchmark::State& state) {
-    constexpr int kSteps = kFramesPerRun * 50 / 60;  // the same 30 s
+// The steady frame, and beside it in the same run the same truck on the same ground with nothing but
+// Box2D (one step of 0.02 s, gas held): each second of play (60 frames) is followed by the same
+// second of the bare truck (50 steps), so both meet the same load of a shared machine. The time is
+// the frame's; the counters hold the bare step's and the ratio.
+void BM_SteadyHeadlessFrame(benchmark::State& state) {
     const Usa1Ground& g = Ground();
+    double frames = 0, steps = 0;
     for (auto _ : state) {
-        bench::RawTrack track(g.points, g.friction, g.start);
-        for (int i = 0; i < 50; ++i) track.Step();  // under way
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kSteps; ++i) track.Step();
-        auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count() / kSteps);
+        auto game = Usa1();
+        bench::RawTrack bare(g.points, g.friction, g.start);
+        for (int i = 0; i < 60; ++i) game->Frame(Game::FixedFrameTime());  // under way
+        for (int i = 0; i < 50; ++i) bare.Step();
+        double frameSeconds = 0, stepSeconds = 0;
+        for (int second = 0; second < kFramesPerRun / 60; ++second) {
+            auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < 60; ++i) game->Frame(Game::FixedFrameTime());
+            auto middle = std::chrono::steady_clock::now();
+            for (int i = 0; i < 50; ++i) bare.Step();
+            auto end = std::chrono::steady_clock::now();
+            frameSeconds += std::chrono::duration<double>(middle - start).count();
+            stepSeconds += std::chrono::duration<double>(end - middle).count();
+        }
+        frames += frameSeconds;
+        steps += stepSeconds;
+        state.SetIterationTime(frameSeconds / kFramesPerRun);
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["bare_step_us"] = steps / n / (kFramesPerRun * 50 / 60) * 1e6;
+    state.counters["ratio"] = (frames / kFramesPerRun) / (steps / (kFramesPerRun * 50 / 60));
 }
 
 // The comparison holds only if both trucks drive the same road: after the run they should have
@@ -150,19 +156,24 @@ void BM_HeadlessLevel60s(benchmark::State& state) {
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> seconds;  // mean per iteration
+    double bareStep = 0, ratio = 0;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
                 seconds[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] =
                     run.real_accumulated_time / static_cast<double>(run.iterations);
+                if (auto it = run.counters.find("ratio"); it != run.counters.end()) {
+                    ratio = it->second.value;
+                    bareStep = run.counters.at("bare_step_us").value;
+                }
+            }
     }
 };
 
 }  // namespace
 
 BENCHMARK(BM_SteadyHeadlessFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareBox2DStep)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeadlessLevel60s)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
@@ -173,17 +184,16 @@ int main(int argc, char** argv) {
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    if (reporter.seconds.count("BM_BareBox2DStep")) PrintSameness();
+    if (reporter.ratio > 0) PrintSameness();
     auto& s = reporter.seconds;
     std::printf("\nUsa1 headless, gas held                        figure       target\n");
     if (s.count("BM_SteadyHeadlessFrame"))
         std::printf("steady headless frame                        %8.2f us    (%.0fx real time at 60 fps)\n",
                     s["BM_SteadyHeadlessFrame"] * 1e6, (1.0 / 60) / s["BM_SteadyHeadlessFrame"]);
-    if (s.count("BM_BareBox2DStep"))
-        std::printf("bare Box2D step of the same truck and ground %8.2f us\n", s["BM_BareBox2DStep"] * 1e6);
-    if (s.count("BM_SteadyHeadlessFrame") && s.count("BM_BareBox2DStep"))
-        std::printf("the frame against the bare step              %8.2fx     <= 1.5x\n",
-                    s["BM_SteadyHeadlessFrame"] / s["BM_BareBox2DStep"]);
+    if (reporter.ratio > 0) {
+        std::printf("bare Box2D step of the same truck and ground %8.2f us    (in the same run, second by second)\n", reporter.bareStep);
+        std::printf("the frame against the bare step              %8.2fx     <= 1.5x\n", reporter.ratio);
+    }
     if (s.count("BM_HeadlessLevel60s"))
         std::printf("60 s of the level, the whole process         %8.1f ms    <= 50 ms (%.0fx real time now)\n",
                     s["BM_HeadlessLevel60s"] * 1e3, 60.0 / s["BM_HeadlessLevel60s"]);

@@ -183,7 +183,7 @@ bool PassChain::PrepareOverlays() {
         if (&into != &all) {
             std::vector<ShaderValue> up;
             Graphics::AppendFullScreenValues(into, all, up);
-            Graphics::DrawFullScreen(device_, *BuiltinShaders::Sprite(), up, all, first ? BlendMode::Opaque : BlendMode::Premultiplied);
+            Graphics::DrawFullScreen(device_, *BuiltinShaders::Copy(), up, all, first ? BlendMode::Opaque : BlendMode::Premultiplied);
             ++draws_;
         }
         first = false;
@@ -204,7 +204,7 @@ int PassChain::Finish(RenderTexture& target) {
         // Laid over the picture as any premultiplied picture is: effect = overlay + picture × (1 − alpha).
         std::vector<ShaderValue> over;
         Graphics::AppendFullScreenValues(*prepared_, target, over);
-        Graphics::DrawFullScreen(device_, *BuiltinShaders::Sprite(), over, target, BlendMode::Premultiplied);
+        Graphics::DrawFullScreen(device_, *BuiltinShaders::Copy(), over, target, BlendMode::Premultiplied);
         return draws_ + 1;
     }
     if (base_ == &target && !steps_.empty()) {
