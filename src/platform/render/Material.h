@@ -35,11 +35,17 @@ public:
     // Every value set, for a draw call.
     void AppendValues(std::vector<ShaderValue>& out) const;
 
+    // Quads (four corners each, in clip space) the shader's quads variant may draw in place of its
+    // full-screen overlay (see Shader); a screen pass's chain decides which is drawn.
+    void SetQuads(std::vector<Vertex> quads) { quads_ = std::make_shared<const std::vector<Vertex>>(std::move(quads)); }
+    const std::shared_ptr<const std::vector<Vertex>>& quads() const { return quads_; }
+
 private:
     std::shared_ptr<Shader> shader_;
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, Color, std::less<>> vectors_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
+    std::shared_ptr<const std::vector<Vertex>> quads_;
 };
 
 }  // namespace engine
