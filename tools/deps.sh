@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
-  libsdl2-dev libbox2d-dev libopenal-dev nlohmann-json3-dev libstb-dev libepoxy-dev
+  libsdl2-dev libbox2d-dev libopenal-dev nlohmann-json3-dev libstb-dev libepoxy-dev libzstd-dev libvorbis-dev
   libegl-mesa0 libgl1-mesa-dri libgles2
   librsvg2-bin fonts-sil-andika
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth sox
