@@ -8,7 +8,7 @@
 //   _Zoom        size of the flakes (larger, bigger and fewer)
 // Its overlay is drawn at half the screen's width and height: the flakes are soft. Laid over the
 // picture on its own, the flakes are drawn as quads where they are (the pass finds them as Flakes()
-// below does, SnowFlakes.cpp), over one quad of the veil.
+// below does, SnowFlakes.cpp), over the veil laid as one flat colour.
 #pragma overlay_scale(0.5)
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
@@ -73,15 +73,11 @@ vec4 Snow() {
 }
 
 #ifdef QUADS
-// v_color.g: 1 for the veil's quad; else a flake, v_texcoord from -1 to 1 across it (its radius)
-// and v_color.r its layer's weight.
+// One flake (over the veil, which the pass lays first): v_texcoord from -1 to 1 across it (its
+// radius), v_color.r its layer's weight.
 varying vec4 v_color;
 
 vec4 SnowQuad() {
-    if (v_color.g > 0.5) {
-        float veil = clamp(max(_Multiplier, 0.0) * 0.004, 0.0, 0.2) * _Color.a;
-        return vec4(vec3(0.93, 0.96, 1.0) * veil, veil);
-    }
     float flake = (1.0 - smoothstep(0.35, 1.0, length(v_texcoord))) * v_color.r;
     float flakes = clamp(flake * _Color.a, 0.0, 0.95);
     return vec4(_Color.rgb * flakes, flakes);

@@ -67,9 +67,10 @@ bool PassChain::Record(const Texture& source, RenderTexture& destination, const 
         if (!steps_.empty()) DrawSteps(nullptr);
         return false;
     }
-    Step step{shader, latest_, {}, {}, &destination, nullptr};
+    Step step{shader, latest_, {}, {}, &destination, nullptr, {0, 0, 0, 0}};
     if (material) {
         step.quads = material->quads();
+        step.under = material->quadsUnder();
         material->AppendValues(step.values);
         for (const ShaderValue& v : step.values)
             if (v.kind == ShaderValue::Kind::Texture) step.textures.push_back(material->GetTexture(v.name));
@@ -217,6 +218,14 @@ int PassChain::Finish(RenderTexture& target) {
             ++draws_;
         }
         for (const Step& q : quadSteps_) {
+            if (q.under.a > 0) {
+                // A flat veil: one colour, the cheapest full-screen blend there is.
+                std::vector<ShaderValue> veil;
+                Graphics::AppendFullScreenValues(target, target, veil);
+                veil.push_back(ShaderValue::Vector("_Color", q.under.r, q.under.g, q.under.b, q.under.a));
+                Graphics::DrawFullScreen(device_, *BuiltinShaders::Flat(), veil, target, BlendMode::Premultiplied);
+                ++draws_;
+            }
             std::vector<ShaderValue> values;
             Graphics::AppendFullScreenValues(target, target, values);
             values.insert(values.end(), q.values.begin(), q.values.end());

@@ -89,6 +89,7 @@ private:
         std::vector<std::shared_ptr<Texture>> textures;  // what the values point at, held
         RenderTexture* destination;
         std::shared_ptr<const std::vector<Vertex>> quads;  // the material's, if any
+        Color under{0, 0, 0, 0};                           // and the colour laid under them
     };
     // Draws the kept steps so `latest_` holds its picture; the last step into `last` if given.
     int DrawSteps(RenderTexture* last);

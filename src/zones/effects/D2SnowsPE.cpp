@@ -13,7 +13,8 @@ void D2SnowsPE::OnRenderImage(engine::RenderTexture& source, engine::RenderTextu
                       // Where its shader can, the snow may be drawn as its flakes alone, where they are.
                       if (!Shader->Quads() || source.height() <= 0) return;
                       const float aspect = static_cast<float>(source.width()) / static_cast<float>(source.height());
-                      material.SetQuads(SnowFlakeQuads({ParticleMultiplier, Speed, Direction, Zoom},
-                                                       static_cast<float>(engine::Time::time()), aspect));
+                      const SnowSettings settings{ParticleMultiplier, Speed, Direction, Zoom};
+                      material.SetQuads(SnowFlakeQuads(settings, static_cast<float>(engine::Time::time()), aspect),
+                                        SnowVeil(settings, Color));
                   });
 }

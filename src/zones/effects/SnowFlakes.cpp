@@ -20,31 +20,30 @@ float CellValue(float cx, float cy) {
     return Fract(qx * qy * 3.7f);
 }
 
-engine::Vertex Corner(float x, float y, float u, float v, uint8_t weight, uint8_t veil) {
+engine::Vertex Corner(float x, float y, float u, float v, uint8_t weight) {
     engine::Vertex c;
     c.x = x * 2 - 1;  // clip space from 0..1 of the picture
     c.y = y * 2 - 1;
     c.u = u;
     c.v = v;
     c.r = weight;
-    c.g = veil;
+    c.g = 0;
     c.b = 0;
     c.a = 255;
     return c;
 }
 
-void Quad(std::vector<engine::Vertex>& out, float x0, float y0, float x1, float y1, uint8_t weight, uint8_t veil) {
-    out.push_back(Corner(x0, y0, -1, -1, weight, veil));
-    out.push_back(Corner(x1, y0, 1, -1, weight, veil));
-    out.push_back(Corner(x1, y1, 1, 1, weight, veil));
-    out.push_back(Corner(x0, y1, -1, 1, weight, veil));
+void Quad(std::vector<engine::Vertex>& out, float x0, float y0, float x1, float y1, uint8_t weight) {
+    out.push_back(Corner(x0, y0, -1, -1, weight));
+    out.push_back(Corner(x1, y0, 1, -1, weight));
+    out.push_back(Corner(x1, y1, 1, 1, weight));
+    out.push_back(Corner(x0, y1, -1, 1, weight));
 }
 
 }  // namespace
 
 std::vector<engine::Vertex> SnowFlakeQuads(const SnowSettings& s, float time, float aspect) {
     std::vector<engine::Vertex> out;
-    Quad(out, 0, 0, 1, 1, 0, 255);  // the veil, under every flake
     const float amount = std::max(s.multiplier, 0.0f);
     const float chance = 1.0f - std::exp(-amount * 0.04f);
     const float zoom = std::max(s.zoom, 0.01f);
@@ -70,8 +69,13 @@ std::vector<engine::Vertex> SnowFlakeQuads(const SnowSettings& s, float time, fl
                 const float x = (cx + centreX - ox) / cells / aspect, y = (cy + centreY - oy) / cells;
                 const float rx = radius / cells / aspect, ry = radius / cells;
                 if (x + rx < 0 || x - rx > 1 || y + ry < 0 || y - ry > 1) continue;
-                Quad(out, x - rx, y - ry, x + rx, y + ry, weight, 0);
+                Quad(out, x - rx, y - ry, x + rx, y + ry, weight);
             }
     }
     return out;
+}
+
+engine::Color SnowVeil(const SnowSettings& s, engine::Color tint) {
+    const float veil = std::clamp(std::max(s.multiplier, 0.0f) * 0.004f, 0.0f, 0.2f) * tint.a;
+    return {0.93f * veil, 0.96f * veil, veil, veil};
 }
