@@ -210,6 +210,18 @@ int PassChain::Finish(RenderTexture& target) {
             Copy(device_, *base_, target);
             ++draws_;
         }
+        // A veil under the quads is one colour: laid over the other overlays' small picture when
+        // there is one (a quarter of the pixels), else over the whole picture.
+        auto veil = [&](const Step& q, RenderTexture& into) {
+            std::vector<ShaderValue> values;
+            Graphics::AppendFullScreenValues(into, into, values);
+            values.push_back(ShaderValue::Vector("_Color", q.under.r, q.under.g, q.under.b, q.under.a));
+            Graphics::DrawFullScreen(device_, *BuiltinShaders::Flat(), values, into, BlendMode::Premultiplied);
+            ++draws_;
+        };
+        if (overlay_)
+            for (const Step& q : quadSteps_)
+                if (q.under.a > 0) veil(q, *overlay_);
         // Laid over the picture as any premultiplied picture is: effect = overlay + picture × (1 − alpha).
         if (overlay_) {
             std::vector<ShaderValue> over;
@@ -218,14 +230,7 @@ int PassChain::Finish(RenderTexture& target) {
             ++draws_;
         }
         for (const Step& q : quadSteps_) {
-            if (q.under.a > 0) {
-                // A flat veil: one colour, the cheapest full-screen blend there is.
-                std::vector<ShaderValue> veil;
-                Graphics::AppendFullScreenValues(target, target, veil);
-                veil.push_back(ShaderValue::Vector("_Color", q.under.r, q.under.g, q.under.b, q.under.a));
-                Graphics::DrawFullScreen(device_, *BuiltinShaders::Flat(), veil, target, BlendMode::Premultiplied);
-                ++draws_;
-            }
+            if (!overlay_ && q.under.a > 0) veil(q, target);
             std::vector<ShaderValue> values;
             Graphics::AppendFullScreenValues(target, target, values);
             values.insert(values.end(), q.values.begin(), q.values.end());
