@@ -8,7 +8,8 @@
 #    one cleared frame, then cleared frames until the time is up.
 # Each round runs the three one after the other, after a first round not counted (it fills the
 # caches a player's machine has warm: Mesa's compiled shaders, the files read); the figures are the game's median frame against
-# the peer's, the game's start to its first shown frame against the bare program's, and the game's
+# the peer's, the game's start to its first shown frame against the bare program's (the faster of
+# two starts, one before the game and one after), and the game's
 # peak resident memory above the bare program's. Printed per round, then the best with the range.
 #   bench/window/against_peers.sh BUILD_DIR [ROUNDS] [SECONDS] [CORES]     e.g. build/release 4 10 0,1
 set -euo pipefail
@@ -51,6 +52,10 @@ chmod +x "$work/run.sh"
 cat > "$work/round.sh" << 'EOF'
 #!/bin/sh
 set -e
+# The bare program before and after the game: its faster start counts (a shared machine's load
+# comes and goes within seconds).
+"$WORK/run.sh" bare "$BUILD/bench/window/bare_window" 1
+mv "$WORK/bare.frames" "$WORK/bare0.frames"
 "$WORK/run.sh" game "$BUILD/bonerally" --scene Usa1 --seconds "$RUN_SECONDS" --uncapped --size 1280x720 \
   --input "$WORK/gas.json" --data-dir "$WORK/data"
 # The peer has no run length: the hook ends it after as many seconds of shown frames.
@@ -70,7 +75,8 @@ for r in $(seq 0 "$rounds"); do
   WORK="$work" BUILD="$build" PEER="$peer" CORES="$cores" RUN_SECONDS="$seconds" \
     xvfb-run -a -s "-screen 0 1280x720x24" "$work/round.sh" > "$work/round.out" 2>&1 || true
   g=$(figure game frame_ms_median); p=$(figure peer frame_ms_median)
-  gf=$(figure game first_frame_ms); bf=$(figure bare first_frame_ms)
+  gf=$(figure game first_frame_ms); bf=$(figure bare first_frame_ms); bf0=$(figure bare0 first_frame_ms)
+  [ -n "$bf0" ] && [ -n "$bf" ] && bf=$(awk -v a="$bf" -v b="$bf0" 'BEGIN {print (a < b ? a : b)}')
   gm=$(rss game); bm=$(rss bare)
   if [ -z "$g" ] || [ -z "$p" ] || [ -z "$gf" ] || [ -z "$bf" ]; then
     echo "round $r failed:"; tail -5 "$work/round.out" "$work"/*.out; continue
