@@ -20,6 +20,7 @@
 #include "platform/ui/PagedScroller.h"
 #include "platform/ui/Text.h"
 #include "progress/PreferenceKeys.h"
+#include "progress/StoredCoins.h"
 #include "progress/UsageEventNames.h"
 #include "progress/UserData.h"
 
@@ -181,7 +182,7 @@ void UIManager::SaveCarSelection() {
 }
 
 void UIManager::UpdateCoinCount() {
-    if (Text* label = coins.get()) label->text = std::to_string(PlayerPrefs::GetInt(prefs::CoinCount));
+    if (Text* label = coins.get()) label->text = std::to_string(prefs::StoredCoins());
 }
 
 void UIManager::RateApp() {
