@@ -19,7 +19,7 @@ std::string ThemeForPage(int page) {
 std::string PlayedTheme(bool say) {
     std::string stored = engine::PlayerPrefs::GetString(prefs::SelectedTheme);
     if (IsTheme(stored)) return stored;
-    if (say && !stored.empty()) engine::Log::Write("SelectedTheme '" + stored + "' is no world; the menus play Usa");
+    if (say && !stored.empty()) engine::Log::Write("SelectedTheme '" + engine::Log::Excerpt(stored) + "' is no world; the menus play Usa");
     return kThemes[0];
 }
 

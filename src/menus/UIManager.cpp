@@ -117,7 +117,7 @@ void UIManager::LoadLevel(std::string name) {
     const std::string scene = theme + name;
     if (world().scenes().BuildIndexOf(scene) < 0) {
         // A level that is not built yet: the child stays on the grid, with its tune.
-        Log::Write("No level scene " + scene + " in the build; staying on the level grid");
+        Log::Write("No level scene " + Log::Excerpt(scene) + " in the build; staying on the level grid");
         return;
     }
     Input::multiTouchEnabled = true;
@@ -213,7 +213,7 @@ void UIManager::SetStartDate() {
             startDate = *date;
             return;
         }
-        Log::Write("DateInitialized '" + text + "' is no date; counting the first start from now");
+        Log::Write("DateInitialized '" + Log::Excerpt(text) + "' is no date; counting the first start from now");
     }
     startDate = DateTime::Now();
     PlayerPrefs::SetString(prefs::DateInitialized, startDate.ToString());
