@@ -9,7 +9,7 @@
 namespace menus {
 
 bool IsTheme(const std::string& name) {
-    return std::any_of(kThemes.begin(), kThemes.end(), [&](const char* t) { return name == t; });
+    return worlds::IsWorld(name);
 }
 
 std::string ThemeForPage(int page) {

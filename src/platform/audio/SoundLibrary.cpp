@@ -58,6 +58,7 @@ AudioClipPtr SoundLibrary::ReadBaked(const std::string& name, const std::filesys
     if (baked_.empty()) return nullptr;
     const auto file = baked_ / (name + ".clip");
     std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return nullptr;  // nor a pipe to wait on: made again
     auto bakedTime = std::filesystem::last_write_time(file, error);
     if (error || bakedTime < std::filesystem::last_write_time(recipe, error) || error) return nullptr;
     std::ifstream in(file, std::ios::binary);
