@@ -11,8 +11,11 @@
 #include "TestSupport.h"
 #include "platform/core/Log.h"
 #include "platform/services/Application.h"
+#include "platform/services/PlayerPrefs.h"
+#include "platform/services/SaveTrouble.h"
 #include "progress/NrbfReader.h"
 #include "progress/NrbfWriter.h"
+#include "progress/StoredCoins.h"
 #include "progress/UserData.h"
 
 using namespace progress_test;
@@ -263,11 +266,11 @@ TEST_F(UserDataTest, KilledWhileSavingNeverLosesProgress) {
     EXPECT_TRUE(UserData::instance->unlockedLevels == before || UserData::instance->unlockedLevels == both);
 }
 
-// Two games saving one progress file at once (two windows of the game, or a game and a support
-// tool), each from the record it read at its start and never read again: every save succeeds, whoever
-// reads the file meanwhile finds one whole record, and at the end the file holds every level
-// either passed.
-TEST_F(UserDataTest, TwoWritersAtOnceLoseNoPassedLevelNorTearTheFile) {
+// Two games saving into one data folder at once (two windows of the game), each passing levels from
+// the record it read at its start and collecting a coin with each: every save succeeds, whoever
+// reads the progress file meanwhile finds one whole record, and at the end the files hold every
+// level either passed and every coin either collected.
+TEST_F(UserDataTest, TwoWritersAtOnceLoseNoPassedLevelNorCoinNorTearTheFile) {
     const char* const worlds[2][3] = {{"Usa", "Desert", "Russia"}, {"Rainforest", "Himalayans", "GreatWall"}};
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -279,6 +282,7 @@ TEST_F(UserDataTest, TwoWritersAtOnceLoseNoPassedLevelNorTearTheFile) {
             char go = 0;
             if (::read(ready[0], &go, 1) != 1) ::_exit(101);
             int failed = 0;
+            engine::PlayerPrefs::Open(dir_ / "prefs.json");
             MenuHubCreated();
             for (int round = 0; round < 4; ++round)  // each level passed again and again
                 for (const char* world : worlds[w])
@@ -288,8 +292,9 @@ TEST_F(UserDataTest, TwoWritersAtOnceLoseNoPassedLevelNorTearTheFile) {
                         } catch (const std::exception&) {
                             ++failed;
                         }
+                        prefs::AddCoins(1);
                     }
-            ::_exit(std::min(failed, 100));
+            ::_exit(std::min(failed + (engine::SaveTrouble::failing() ? 100 : 0), 100));
         }
     }
     ASSERT_EQ(::write(ready[1], "gg", 2), 2);  // both start at once
@@ -321,5 +326,8 @@ TEST_F(UserDataTest, TwoWritersAtOnceLoseNoPassedLevelNorTearTheFile) {
             ASSERT_TRUE(flags) << world;
             EXPECT_EQ(*flags, (LevelFlags{1, 1, 1, 1, 1, 1, 1, 1, 1})) << world;
         }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1) << "a temporary file was left";
+    engine::PlayerPrefs::Open(dir_ / "prefs.json");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("CoinCount"), 2 * 4 * 27) << "a coin for each level passed";
+    engine::PlayerPrefs::Close();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 2) << "a temporary file was left";
 }

@@ -26,6 +26,7 @@ struct Store {
     file_format::Values values;  // what the game reads
     file_format::Values synced;  // what the file held after the last read or save of this copy
     std::map<std::string, Change> changes;
+    bool saidUnreadable = false;  // the open said the file cannot be read: its saves say it no more
 };
 Store& S() {
     static Store s;
@@ -47,8 +48,11 @@ void Save() {
     FolderLock lock(s.file);
     if (!lock.ok()) return SaveTrouble::Failed(kWriter, lock.error());
     FileContents now = ReadFileContents(s.file, file_format::kLargestFile + 1);
-    if (now.state == FileContents::State::Unreadable)
-        return SaveTrouble::Failed(kWriter, s.file.string() + ": " + now.error + "; it is kept as it is");
+    if (now.state == FileContents::State::Unreadable) {
+        if (!s.saidUnreadable) SaveTrouble::Failed(kWriter, s.file.string() + ": " + now.error + "; it is kept as it is");
+        return;
+    }
+    s.saidUnreadable = false;
     file_format::Read there;
     if (now.state == FileContents::State::Read) there = file_format::Parse(now.bytes);
 
@@ -105,6 +109,7 @@ void PlayerPrefs::Open(const std::filesystem::path& file) {
     if (contents.state == FileContents::State::Unreadable) {
         Log::Write("Preferences file " + file.string() + ": " + contents.error +
                    "; it is kept as it is, and this run's preferences are kept in memory");
+        s.saidUnreadable = true;
         return;
     }
     file_format::Read read = file_format::Parse(contents.bytes);
