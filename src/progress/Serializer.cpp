@@ -1,5 +1,6 @@
 #include "progress/Serializer.h"
 
+#include <map>
 #include <stdexcept>
 
 #include "platform/core/Log.h"
@@ -41,6 +42,15 @@ std::filesystem::path ReplaceStreamFile(const std::filesystem::path& filename, c
 }
 
 void LogLoadError(const std::filesystem::path& filename, const std::string& error) {
+    // Each menu reads the file again: the same trouble with the same file is said once, until the
+    // file reads or its trouble changes.
+    static std::map<std::string, std::string> said;
+    std::string& last = said[filename.string()];
+    if (error.empty() || error == last) {
+        last = error;
+        return;
+    }
+    last = error;
     engine::Log::Write("Cannot read " + filename.string() + ": " + error);
 }
 

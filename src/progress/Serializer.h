@@ -42,6 +42,8 @@ StreamFile ReadStreamFile(const std::filesystem::path& filename);
 std::filesystem::path ReplaceStreamFile(const std::filesystem::path& filename,
                                         const std::function<bool(std::string_view existing)>& isRecord,
                                         const std::function<std::string(const std::string* existing)>& make);
+// Logs why the file could not be read, once for the same trouble with the same file; an empty
+// error (the file read, or is missing) forgets what was said of it.
 void LogLoadError(const std::filesystem::path& filename, const std::string& error);
 }  // namespace serializer_detail
 
@@ -82,7 +84,7 @@ public:
             found = LoadOutcome::Damaged;
             error = e.what();
         }
-        if (!error.empty()) serializer_detail::LogLoadError(filename, error);
+        serializer_detail::LogLoadError(filename, error);
         if (outcome) *outcome = found;
         return data;
     }

@@ -149,6 +149,12 @@ TEST_F(UserDataTest, GarbledFileLeavesTheRecordAsItWas) {
     EXPECT_EQ(engine::Log::Lines().size(), 1u);
     EXPECT_EQ(UserData::instance, kept);
     EXPECT_EQ(UserData::instance->GetLevelStatus("Usa", 4), 1);
+    MenuHubCreated();  // every menu reads it again: said once
+    MenuHubCreated();
+    EXPECT_EQ(engine::Log::Lines().size(), 1u) << ::testing::PrintToString(engine::Log::Lines());
+    WriteBytes(File(), Fixture("truncated.dat"));  // damaged another way: said again
+    MenuHubCreated();
+    EXPECT_EQ(engine::Log::Lines().size(), 2u);
 }
 
 TEST_F(UserDataTest, ForeignRootIsSilent) {
