@@ -29,6 +29,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/services/AtomicFile.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/PreferencesFile.h"
 #include "progress/PreferenceKeys.h"
@@ -69,7 +70,8 @@ bool Kept(const std::string& key, const json& value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = (Log::SetEcho(false), true);
+    // Quiet, and no save waits for the disk: what is checked is what the files hold.
+    static const bool quiet = (Log::SetEcho(false), SetFlushToDisk(false), true);
     (void)quiet;
     const fs::path file = Folder() / "prefs.json";
     for (const auto& entry : fs::directory_iterator(Folder())) fs::remove(entry.path());

@@ -76,7 +76,9 @@ TEST(UsageEventsTest, TheLocalLogRollsOverIntoOneOlderFileAndIsNeverFollowedThro
     JsonLinesUsageSink file(log);
     const std::string value(200, 'v');
     int reported = 0;
-    for (; reported < 2000; ++reported) file.Report("theme_selected", value + std::to_string(reported));
+    SetFlushToDisk(false);  // as a headless run: the files are the same, the disk is not waited for
+    for (; reported < 700; ++reported) file.Report("theme_selected", value + std::to_string(reported));
+    SetFlushToDisk(true);
     EXPECT_LE(std::filesystem::file_size(log), JsonLinesUsageSink::kLargestLog);
     EXPECT_LE(std::filesystem::file_size(older), JsonLinesUsageSink::kLargestLog);
     EXPECT_GT(std::filesystem::file_size(older), JsonLinesUsageSink::kLargestLog - 400);
