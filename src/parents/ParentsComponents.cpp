@@ -5,6 +5,7 @@
 #include "parents/ParentsPageManager.h"
 #include "parents/ToggleGroupParentsPage.h"
 #include "platform/content/Registry.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -17,6 +18,8 @@ void RegisterParentsComponents() {
         .Field("answersButtons", &ParentalGate::answersButtons)
         .Field("answersTexts", &ParentalGate::answersTexts)
         .Field("equation", &ParentalGate::equation)
+        .Field("lockOut", &ParentalGate::lockOut)
+        .Field("timer", &ParentalGate::timer)
         .Operation("GenerateEquationCall", &ParentalGate::GenerateEquationCall)
         .Operation("Answered", &ParentalGate::Answered)
         .Operation("Close", &ParentalGate::Close);
