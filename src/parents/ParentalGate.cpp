@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 
 #include "audio/SoundManager.h"
@@ -20,25 +21,46 @@
 using namespace engine;
 
 namespace {
-// The wrong answers given to any gate of this run of the program, on real time (the gate shuts
-// however the game's clock is scaled).
-struct WrongAnswerCount {
+constexpr double kNever = -std::numeric_limits<double>::infinity();
+
+// The answers given to any gate of this run of the program, on real time (the gate shuts however
+// the game's clock is scaled).
+struct GateCount {
     int wrong = 0;
-    double lastWrong = -std::numeric_limits<double>::infinity();
-    double shutUntil = -std::numeric_limits<double>::infinity();
-    double shutLength = 0;
+    double lastWrong = kNever;
+    double wrongShutUntil = kNever;  // after the latest wrong answer
+    std::deque<double> asked;        // when the questions of the last window were asked
+    double shutFrom = kNever, shutUntil = kNever;  // the shut under way, for its timer
 };
-WrongAnswerCount count;
+GateCount count;
 
 double Now() { return Time::unscaledTime(); }
 
-// Ten quiet minutes, counted from the last wrong answer or the end of the last shut, forgive.
+// Ten quiet minutes, counted from the last wrong answer or the end of the last shut, forgive the
+// wrong answers.
 void ForgiveAfterQuiet() {
-    if (count.wrong > 0 && Now() - std::max(count.lastWrong, count.shutUntil) >= ParentalGate::kForgiven) count = {};
+    if (count.wrong > 0 && Now() - std::max(count.lastWrong, count.wrongShutUntil) >= ParentalGate::kForgiven) {
+        count.wrong = 0;
+        count.lastWrong = count.wrongShutUntil = kNever;
+    }
+}
+
+// Until when the gate is shut: after wrong answers, or while as many questions as a window allows
+// have been asked in the last one (then until the oldest of them is out of it).
+double ShutUntil() {
+    while (!count.asked.empty() && count.asked.front() <= Now() - ParentalGate::kQuestionWindow) count.asked.pop_front();
+    double until = count.wrongShutUntil;
+    if (static_cast<int>(count.asked.size()) >= ParentalGate::kQuestionsPerWindow)
+        until = std::max(until, count.asked.front() + ParentalGate::kQuestionWindow);
+    if (until > Now() && until != count.shutUntil) {
+        count.shutFrom = Now();
+        count.shutUntil = until;
+    }
+    return until;
 }
 }  // namespace
 
-double ParentalGate::shutFor() { return std::max(0.0, count.shutUntil - Now()); }
+double ParentalGate::shutFor() { return std::max(0.0, ShutUntil() - Now()); }
 int ParentalGate::wrongAnswers() { return count.wrong; }
 void ParentalGate::ForgetWrongAnswers() { count = {}; }
 
@@ -69,7 +91,8 @@ void ParentalGate::Awake() {
 void ParentalGate::Update() {
     if (!lockedOut_) return;
     const double left = shutFor();
-    if (RectTransform* fill = timer.get()) fill->anchorMax.x = count.shutLength > 0 ? static_cast<float>(left / count.shutLength) : 0;
+    const double length = count.shutUntil - count.shutFrom;
+    if (RectTransform* fill = timer.get()) fill->anchorMax.x = length > 0 ? static_cast<float>(std::clamp(left / length, 0.0, 1.0)) : 0;
     if (left > 0) return;
     // Open again: a new question.
     ShowLockOut(false);
@@ -114,7 +137,12 @@ void ParentalGate::Ask(std::function<void()> passed) {
 
 Routine ParentalGate::GenerateEquation() {
     co_await NextFrame{};
+    if (shutFor() > 0) {  // asked again before the question came, and no question is free now
+        ShowLockOut(true);
+        co_return;
+    }
     ++questionsAsked_;
+    count.asked.push_back(Now());
     firstNo_ = Random::Range(0, 10);
     secondNo_ = Random::Range(0, 10);
     result_ = firstNo_ * secondNo_;
@@ -156,8 +184,7 @@ void ParentalGate::RightAnswer() {
     Log::Write("Correct Answer");
     parents::PlayButtonSound();
     ForgetHandlers();
-    ForgiveAfterQuiet();
-    if (count.wrong < kWrongBeforeShut) count.wrong = 0;  // a slip before the gate shut is forgiven
+    ForgiveAfterQuiet();  // a right answer itself forgives nothing: a lucky guess buys no fresh guesses
     auto passed = std::move(passed_);
     passed_ = {};
     if (passed) passed();
@@ -175,8 +202,9 @@ void ParentalGate::WrongAnswer() {
     count.lastWrong = Now();
     if (++count.wrong >= kWrongBeforeShut) {
         const int further = std::min(count.wrong - kWrongBeforeShut, 16);
-        count.shutLength = std::min(kFirstShut * std::ldexp(1.0, further), kLongestShut);
-        count.shutUntil = Now() + count.shutLength;
+        count.wrongShutUntil = Now() + std::min(kFirstShut * std::ldexp(1.0, further), kLongestShut);
+    }
+    if (shutFor() > 0) {
         ShowLockOut(true);
         return;
     }

@@ -14,12 +14,13 @@ class Text;
 // The parental gate: a panel that asks a one-digit multiplication ("7 x 4 =") and offers answer
 // buttons, one of them right. A right answer lets the grown-up through; a wrong one brings a new
 // question on the next frame, with the same way through. The wrong answers look like the right one
-// (GateAnswers), and guessing is slow: after three wrong answers in a row the gate shuts for 30 s,
-// and each further wrong answer shuts it again for twice as long, up to 5 minutes; a padlock and a
-// draining timer show it, and a new question comes when it opens. The count lasts for the run of the
-// program, in every scene; a right answer clears it only before the gate has shut, after that ten
-// quiet minutes (no wrong answer since the gate last opened) do, so a child who guesses right once
-// cannot come straight back for three more free guesses.
+// (GateAnswers), and guessing is slow: after three wrong answers the gate shuts for 30 s, and each
+// further wrong answer shuts it again for twice as long, up to 5 minutes; a padlock and a draining
+// timer show it, and a new question comes when it opens. The count lasts for the run of the
+// program, in every scene, until ten quiet minutes (no wrong answer since the gate last opened)
+// forgive it; a right answer on the way does not, so a child who guesses right once cannot come
+// straight back for three more free guesses. And however its questions end (a lucky right answer,
+// the close button), the gate asks at most 12 in any ten minutes: every question is a guess.
 //
 // Each question gives every answer button exactly one click handler of the gate (those the scene
 // binds stay). After any answer the gate's handlers are taken off at once, so a second tap in the
@@ -35,6 +36,8 @@ public:
     static constexpr int kWrongBeforeShut = 3;
     static constexpr double kFirstShut = 30, kLongestShut = 300;  // seconds
     static constexpr double kForgiven = 600;  // quiet seconds after which wrong answers are forgotten
+    static constexpr int kQuestionsPerWindow = 12;
+    static constexpr double kQuestionWindow = 600;  // seconds
 
     // The gate of the scene, shown or not; nullptr when the scene has none.
     static ParentalGate* InScene(const engine::World& world);
@@ -56,7 +59,7 @@ public:
     // The gate is shut after wrong answers, for this many more seconds (0 when it is open).
     static double shutFor();
     static int wrongAnswers();  // counted towards a shut
-    // Forgets every wrong answer: a new game starts with an open gate.
+    // Forgets every answer and question: a new game starts with an open gate.
     static void ForgetWrongAnswers();
     int questionsAsked() const { return questionsAsked_; }  // by this gate, for tests
 

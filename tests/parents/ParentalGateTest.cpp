@@ -111,10 +111,10 @@ TEST_F(Gate, TenThousandQuestionsGiveNoAnswerAwayByItsLengthOrItsPlace) {
     EXPECT_EQ(Log::Count("Wrong Answer"), static_cast<size_t>(kQuestions));
 }
 
-// Three wrong answers in a row shut the gate for 30 s, on game time; each further one shuts it for
-// twice as long, up to 5 minutes. While it is shut a padlock and a draining timer stand where the
-// question was, in this scene and in any other; then a new question comes. A right answer forgives
-// a slip only before the gate has shut; ten quiet minutes forgive everything.
+// Three wrong answers shut the gate for 30 s, on game time; each further one shuts it for twice as
+// long, up to 5 minutes. While it is shut a padlock and a draining timer stand where the question
+// was, in this scene and in any other; then a new question comes. A right answer between them
+// forgives nothing; ten quiet minutes forgive everything.
 TEST_F(Gate, WrongAnswersShutTheGateForLongerAndLongerWithAPadlockAndADrainingTimer) {
     ParentalGate& gate = Open();
     int passed = 0;
@@ -122,16 +122,14 @@ TEST_F(Gate, WrongAnswersShutTheGateForLongerAndLongerWithAPadlockAndADrainingTi
     Frames(1);
     AnswerWrong(gate);
     AnswerWrong(gate);
-    Answer(gate, true)->onClick.Invoke();  // a grown-up's slip, then the right answer
+    Answer(gate, true)->onClick.Invoke();  // two wrong answers, then a lucky one
     EXPECT_EQ(passed, 1);
-    EXPECT_EQ(ParentalGate::wrongAnswers(), 0) << "before the gate shut, a right answer forgives";
+    EXPECT_EQ(ParentalGate::wrongAnswers(), 2) << "the right answer forgives nothing";
     gate.Ask([&] { ++passed; });
     Frames(1);
-    AnswerWrong(gate);
-    AnswerWrong(gate);
     EXPECT_FALSE(Shut(gate));
     AnswerWrong(gate);
-    ASSERT_TRUE(Shut(gate)) << "the third wrong answer in a row shuts it";
+    ASSERT_TRUE(Shut(gate)) << "the third wrong answer shuts it";
     EXPECT_NEAR(ParentalGate::shutFor(), 30, 0.05);
     EXPECT_NEAR(TimerLeft(), 1, 0.01);
     Seconds(15);
@@ -173,11 +171,33 @@ TEST_F(Gate, WrongAnswersShutTheGateForLongerAndLongerWithAPadlockAndADrainingTi
     EXPECT_EQ(ParentalGate::wrongAnswers(), 1);
 }
 
+// However the questions end (closed here, unanswered), the gate asks at most twelve in ten
+// minutes: the thirteenth waits, padlock and timer shown, until the first is ten minutes old.
+TEST_F(Gate, TwelveQuestionsInTenMinutesAtMostHoweverTheyEnd) {
+    ParentalGate& gate = Open();
+    for (int question = 0; question < 12; ++question) {
+        gate.Ask([] {});
+        Frames(1);
+        ASSERT_FALSE(Shut(gate)) << question;
+        gate.Close();
+        Seconds(10);
+    }
+    gate.Ask([] {});
+    Frames(1);
+    EXPECT_TRUE(Shut(gate));
+    EXPECT_EQ(gate.questionsAsked(), 12);
+    EXPECT_NEAR(ParentalGate::shutFor(), 600 - 12 * 10, 0.5);
+    Seconds(600 - 12 * 10 + 0.2);
+    EXPECT_FALSE(Shut(gate));
+    EXPECT_EQ(gate.questionsAsked(), 13);
+}
+
 // A child tapping anywhere on the screen every half second for ten minutes, and tapping the
 // grown-ups' square again whenever the gate has gone (closed, or passed by a lucky tap), meets at
 // most twelve questions: the shuts take up the time.
 TEST_F(Gate, AChildTappingAtRandomMeetsAtMostTwelveQuestionsInTenMinutes) {
-    for (unsigned child : {1u, 2u, 3u}) {
+    int most = 0;
+    for (unsigned child = 1; child <= 10; ++child) {
         SCOPED_TRACE("child " + std::to_string(child));
         ParentalGate& gate = Open();
         std::mt19937 hand(child);
@@ -197,10 +217,12 @@ TEST_F(Gate, AChildTappingAtRandomMeetsAtMostTwelveQuestionsInTenMinutes) {
             Frames(29);
         }
         EXPECT_LE(gate.questionsAsked(), 12) << passed << " passed";
+        most = std::max(most, gate.questionsAsked());
         std::printf("[ figures  ] child %u: %d questions in 10 minutes (%d passed by luck), %d wrong answers\n", child,
                     gate.questionsAsked(), passed, static_cast<int>(Log::Count("Wrong Answer")));
         Log::Clear();
     }
+    std::printf("[ figures  ] the most questions any of the ten children met: %d\n", most);
 }
 
 // A right answer leaves for the page behind the gate; the page returns to the scene that showed it.
@@ -279,6 +301,7 @@ TEST_F(Gate, ButtonsWithoutALabelAreHiddenAndTheRestStillAsk) {
     const json canvas = {{"name", "GateCanvas"}, {"components", {{{"type", "Canvas"}}, {{"type", "RectTransform"}}}}, {"children", {gateObject}}};
     ParentalGate& gate = Open("MainMenu", json::array({canvas}));
     for (int round = 0; round < 40; ++round) {
+        ParentalGate::ForgetWrongAnswers();  // more questions than ten minutes allow
         gate.GenerateEquationCall("ParentsPage");
         Frames(1);
         ASSERT_TRUE(gate.buttonAnswer() == 0 || gate.buttonAnswer() == 1) << gate.buttonAnswer();
