@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/GameComponents.h"
+#include "app/Locales.h"
 #include "app/NewGame.h"
 #include "app/RunReport.h"
 #include "app/SceneCatalog.h"
@@ -64,11 +65,16 @@ void PrepareGameContent() {
     engine::UseContentFolder(ContentRoot(), built ? std::filesystem::path(BONERALLY_ASSETS_DIR) / "sounds" : "");
     RegisterGameComponents();
     engine::Application::SetLinkSettings(ReadBuildLinks(ContentRoot()));
+    language::SetSource([root = ContentRoot()] { return ReadLocales(root); });
+    language::Use(language::kEnglish);
 }
 
 Game::Game(const Options& options) : platform_(PlatformFor(options)) {
     NewGame(options);
     PrepareGameContent();
+    // The grown-ups' words in the language asked for, else the first the device prefers that the
+    // game speaks.
+    language::Use(options.lang.empty() ? language::Choose(engine::Application::PreferredLanguages()) : options.lang);
     LoadFirstScene(platform_.world(), options.scene);
 }
 

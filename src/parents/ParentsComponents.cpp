@@ -1,8 +1,10 @@
 #include "parents/ParentsComponents.h"
 
+#include "parents/LocalizedText.h"
 #include "parents/MoreAppsManager.h"
 #include "parents/ParentalGate.h"
 #include "parents/ParentsPageManager.h"
+#include "parents/SoundSwitch.h"
 #include "parents/ToggleGroupParentsPage.h"
 #include "platform/content/Registry.h"
 #include "platform/ui/RectTransform.h"
@@ -39,6 +41,8 @@ void RegisterParentsComponents() {
         .Field("toggles", &ToggleGroupParentsPage::toggles)
         .Field("pages", &ToggleGroupParentsPage::pages)
         .Operation("ShowCurrent", &ToggleGroupParentsPage::ShowCurrent);
+    r.Add<LocalizedText>("LocalizedText").Field("key", &LocalizedText::key);
+    r.Add<SoundSwitch>("SoundSwitch").Enum("sound", &SoundSwitch::sound, {{"Music", SoundSwitch::Sound::Music}, {"Sounds", SoundSwitch::Sound::Sounds}});
     r.Add<MoreAppsManager>("MoreAppsManager")
         .Field("banners", &MoreAppsManager::banners)
         .Operation("BackButtonClicked", &MoreAppsManager::BackButtonClicked)
