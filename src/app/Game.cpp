@@ -98,8 +98,9 @@ int RunGame(const Options& options) {
             std::cerr << "bonerally: " << game.error() << "\n";
             return 1;
         }
-        if (!options.screenshot.empty() && !game.Screenshot(options.screenshot)) {
-            std::cerr << "bonerally: could not write the screenshot " << options.screenshot << "\n";
+        std::string why;
+        if (!options.screenshot.empty() && !game.Screenshot(options.screenshot, &why)) {
+            std::cerr << "bonerally: could not write the screenshot " << options.screenshot << ": " << why << "\n";
             return 1;
         }
         if (options.report) std::cout << BuildRunReport(game.world()).dump() << std::endl;
