@@ -143,13 +143,11 @@ bool PassChain::PrepareOverlays() {
     if (prepared_) return true;
     if (spoiled_ || !AllOverlays()) return false;
     prepared_ = true;
-    // A step alone may be drawn as its quads over the picture: no full-screen overlay to lay. With
-    // other overlays its own is cheaper fused with theirs than its quads are beside them.
-    if (const Step& only = steps_.front(); steps_.size() == 1 && only.quads && only.shader->Quads() &&
-                                           only.shader->Quads()->Program(device_)) {
-        quadSteps_.push_back(std::move(steps_.front()));
-        steps_.clear();
-        return true;
+    // The last step's quads are drawn over the picture after the other steps' overlays.
+    if (const Step& last = steps_.back(); last.quads && last.shader->Quads() && last.shader->Quads()->Program(device_)) {
+        quadSteps_.push_back(std::move(steps_.back()));
+        steps_.pop_back();
+        if (steps_.empty()) return true;
     }
     // The steps in runs of one resolution, each run fused when it can be (one by one when not).
     struct Run {
@@ -212,6 +210,18 @@ int PassChain::Finish(RenderTexture& target) {
             Copy(device_, *base_, target);
             ++draws_;
         }
+        // A veil under the quads is one colour: laid over the other overlays' small picture when
+        // there is one (a quarter of the pixels), else over the whole picture.
+        auto veil = [&](const Step& q, RenderTexture& into) {
+            std::vector<ShaderValue> values;
+            Graphics::AppendFullScreenValues(into, into, values);
+            values.push_back(ShaderValue::Vector("_Color", q.under.r, q.under.g, q.under.b, q.under.a));
+            Graphics::DrawFullScreen(device_, *BuiltinShaders::Flat(), values, into, BlendMode::Premultiplied);
+            ++draws_;
+        };
+        if (overlay_)
+            for (const Step& q : quadSteps_)
+                if (q.under.a > 0) veil(q, *overlay_);
         // Laid over the picture as any premultiplied picture is: effect = overlay + picture × (1 − alpha).
         if (overlay_) {
             std::vector<ShaderValue> over;
@@ -220,14 +230,7 @@ int PassChain::Finish(RenderTexture& target) {
             ++draws_;
         }
         for (const Step& q : quadSteps_) {
-            if (q.under.a > 0) {
-                // A flat veil under the quads: one colour, the cheapest full-screen blend there is.
-                std::vector<ShaderValue> veil;
-                Graphics::AppendFullScreenValues(target, target, veil);
-                veil.push_back(ShaderValue::Vector("_Color", q.under.r, q.under.g, q.under.b, q.under.a));
-                Graphics::DrawFullScreen(device_, *BuiltinShaders::Flat(), veil, target, BlendMode::Premultiplied);
-                ++draws_;
-            }
+            if (!overlay_ && q.under.a > 0) veil(q, target);
             std::vector<ShaderValue> values;
             Graphics::AppendFullScreenValues(target, target, values);
             values.insert(values.end(), q.values.begin(), q.values.end());

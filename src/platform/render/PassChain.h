@@ -39,8 +39,8 @@ private:
 //  - when every step's shader draws an overlay (see Shader), the overlays are drawn at the lower
 //    resolution their shaders ask for (those of one resolution fused in one draw), laid one over
 //    the other in one small picture, and that is laid over the camera's picture (which may already
-//    be the screen's picture itself) in one full-screen blend; a step alone may instead be drawn
-//    as the quads its material holds, when its shader can (Shader::Quads);
+//    be the screen's picture itself) in one full-screen blend; the last step may instead be drawn
+//    as the quads its material holds, when its shader can (Shader::Quads), laid over after that;
 //  - else as one fused draw when their shaders allow it, or one draw each, the last one straight
 //    into the screen's picture, so no pass needs a copy.
 // A blit the chain cannot keep first draws the steps so far, then draws as usual.
@@ -109,7 +109,7 @@ private:
     bool overlaid_ = false;
     bool prepared_ = false;
     RenderTexture* overlay_ = nullptr;  // the overlays laid one over the other, once drawn (none: only quads)
-    std::vector<Step> quadSteps_;        // the one step, when it is drawn as quads
+    std::vector<Step> quadSteps_;        // the last step, when it is drawn as quads
     int draws_ = 0;
 };
 
