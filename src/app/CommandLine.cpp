@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "parents/Language.h"
+
 namespace {
 // The longest run the program is asked for (and the latest step of an input script): about 115 days
 // of play, far past any test or soak, and small enough that its number of frames is exact in a long.
@@ -41,7 +43,7 @@ T Number(const std::string& option, const std::string& text) {
 const char* UsageText() {
     return "usage: bonerally [--headless] [--scene NAME] [--seconds S | --frames N] [--input FILE]\n"
            "                 [--data-dir DIR] [--seed N] [--report] [--size WxH] [--screenshot FILE]\n"
-           "                 [--truck 1-9 | --kid-car 1-8] [--uncapped]\n"
+           "                 [--truck 1-9 | --kid-car 1-8] [--lang en|es|fr|de|pt|ru] [--uncapped]\n"
            "       bonerally progress dump FILE\n"
            "       bonerally progress unlock FILE THEME INDEX\n";
 }
@@ -64,6 +66,7 @@ std::string HelpText() {
            "  --screenshot FILE   save the last frame as a PNG picture\n"
            "  --truck 1-9         the monster truck of a level or test track\n"
            "  --kid-car 1-8       a kid car instead (a level becomes a kid-car ride)\n"
+           "  --lang CODE         the grown-ups' pages in en, es, fr, de, pt or ru (else the system's language)\n"
            "  --uncapped          a window with no frame-rate cap\n"
            "  --help, --version   this text; the version\n"
            "\n"
@@ -112,6 +115,10 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--screenshot") o.screenshot = path("a picture file");
         else if (a == "--truck") o.truck = NumberIn(a, value(), 1, 9);
         else if (a == "--kid-car") o.kidCar = NumberIn(a, value(), 1, 8);
+        else if (a == "--lang") {
+            o.lang = value();
+            if (!language::Known(o.lang)) throw std::invalid_argument("--lang takes en, es, fr, de, pt or ru, not '" + o.lang + "'");
+        }
         else if (a == "--size") {
             const std::string& v = value();
             auto x = v.find('x');

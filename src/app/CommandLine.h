@@ -18,6 +18,7 @@ struct Options {
     bool uncapped = false;       // a window with no vsync and no frame-rate cap
     std::optional<int> truck;    // which monster truck (the test tracks, and levels)
     std::optional<int> kidCar;   // which kid car (the test tracks; a level makes it a kid-car ride)
+    std::string lang;            // the grown-ups' language; empty: the device's preferred one
     std::vector<std::string> progressCommand;  // `bonerally progress ...`
     bool help = false;
     bool version = false;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/GameComponents.h"
+#include "app/Locales.h"
 #include "app/NewGame.h"
 #include "app/RunReport.h"
 #include "app/SceneCatalog.h"
@@ -75,11 +76,16 @@ void PrepareGameContent() {
     engine::UseContentFolder(ContentRoot(), built ? Data().assets / "sounds" : "", Data().assets);
     RegisterGameComponents();
     engine::Application::SetLinkSettings(ReadBuildLinks(ContentRoot()));
+    language::SetSource([root = ContentRoot()] { return ReadLocales(root); });
+    language::Use(language::kEnglish);
 }
 
 Game::Game(const Options& options) : platform_(PlatformFor(options)) {
     NewGame(options);
     PrepareGameContent();
+    // The grown-ups' words in the language asked for, else the first the device prefers that the
+    // game speaks.
+    language::Use(options.lang.empty() ? language::Choose(engine::Application::PreferredLanguages()) : options.lang);
     LoadFirstScene(platform_.world(), options.scene);
 }
 

@@ -54,6 +54,9 @@ int ScrollerPage(const World& world) {
 }
 
 bool IsSelectionScene(const std::string& scene) { return scene == "CarSelect" || scene == "ThemeSelect"; }
+// The grown-ups' pages take the back key themselves (their managers close the privacy overlay first
+// and go back to the menu that opened them); their hub leaves it to them, so a press acts once.
+bool PageTakesTheBackKey(const std::string& scene) { return scene == "ParentsPage" || scene == "MoreApps"; }
 }  // namespace
 
 void UIManager::Awake() {
@@ -79,7 +82,7 @@ void UIManager::Start() {
 }
 
 void UIManager::Update() {
-    if (Input::BackKeyDown()) BackKey();
+    if (Input::BackKeyDown() && !PageTakesTheBackKey(world().scenes().activeSceneName())) BackKey();
 }
 
 void UIManager::BackKey() {
