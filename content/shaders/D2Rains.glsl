@@ -6,8 +6,9 @@
 //   _Speed      fall speed
 //   _Exposure   brightness of the streaks
 //   _Direction  slant: negative leans the tops to the left (rain blowing to the right)
-// Its overlay is drawn at half the screen's width and height: streaks stay streaks.
-#pragma overlay_scale(0.5)
+// Its overlay is drawn at half the screen's width and a quarter of its height: streaks stay thin
+// streaks, and along their length (a drop is 30 to 65 pixels long at 720 lines) they change slowly.
+#pragma overlay_scale(0.5, 0.25)
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else

@@ -1,8 +1,8 @@
 #version 100
 // Fast rain: one sheet of slanted streaks and no veil, two texture reads a pixel, for scenes that
 // want rain on slower phones. The parameters mean what they mean in D2Rains. Its overlay is drawn at
-// half the screen's width and height.
-#pragma overlay_scale(0.5)
+// half the screen's width and a quarter of its height, as D2Rains' is.
+#pragma overlay_scale(0.5, 0.25)
 
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;

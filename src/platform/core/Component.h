@@ -59,13 +59,17 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter2D(Collider2D&) {}
-    virtual void OnTriggerStay2D(Collider2D&) {}
+    virtual void OnTriggerStay2D(Collider2D&) { noFrameHooks_ |= kNoTriggerStay; }
     virtual void OnTriggerExit2D(Collider2D&) {}
     virtual void OnCollisionEnter2D(Collision2D&) {}
-    virtual void OnCollisionStay2D(Collision2D&) {}
+    virtual void OnCollisionStay2D(Collision2D&) { noFrameHooks_ |= kNoCollisionStay; }
     virtual void OnCollisionExit2D(Collision2D&) {}
     // The app went to the background (or the window lost focus) and came back.
     virtual void OnApplicationPause(bool /*paused*/) {}
+
+    // False once the component was found to have no stay hook of that kind of its own (the two are
+    // called every physics step for every touching pair, mostly on components without them).
+    bool MayHearStay(bool trigger) const { return (noFrameHooks_ & (trigger ? kNoTriggerStay : kNoCollisionStay)) == 0; }
 
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
@@ -83,8 +87,8 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyPending_ = false;
-    // Which of the frame's hooks the component was found not to have.
-    static constexpr uint8_t kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
+    // Which of the frame's hooks (and the contacts' stay hooks) the component was found not to have.
+    static constexpr uint8_t kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4, kNoTriggerStay = 8, kNoCollisionStay = 16;
     uint8_t noFrameHooks_ = 0;
     uint64_t serial_ = 0;
 };

@@ -153,12 +153,12 @@ bool PassChain::PrepareOverlays() {
     struct Run {
         size_t first, end;
         const Shader* program;
-        float scale;
+        Vector2 scale;
     };
     std::vector<Run> runs;
-    float finest = 0;
+    Vector2 finest{0, 0};
     for (size_t first = 0; first < steps_.size();) {
-        const float scale = steps_[first].shader->overlayScale();
+        const Vector2 scale = steps_[first].shader->overlayScale();
         size_t end = first + 1;
         while (end < steps_.size() && steps_[end].shader->overlayScale() == scale) ++end;
         std::vector<std::shared_ptr<Shader>> overlays;
@@ -169,19 +169,22 @@ bool PassChain::PrepareOverlays() {
             end = first + 1;
         }
         runs.push_back({first, end, program, scale});
-        finest = std::max(finest, scale);
+        finest = {std::max(finest.x, scale.x), std::max(finest.y, scale.y)};
         first = end;
     }
-    // All the runs are laid one over the other in one picture at the finest resolution among them,
-    // which is then laid over the screen's picture once: one full-screen blend, whatever the weather.
+    // All the runs are laid one over the other in one picture at the finest resolution among them
+    // (on each axis), which is then laid over the screen's picture once: one full-screen blend,
+    // whatever the weather.
+    for (const Step& q : quadSteps_) finest = {std::max(finest.x, q.shader->overlayScale().x), std::max(finest.y, q.shader->overlayScale().y)};
     const RenderTexture& screen = *base_;
     auto size = [&](float scale, int side) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(side) * scale))); };
-    RenderTexture& all = resources_.Overlay(0, size(finest, screen.width()), size(finest, screen.height()));
+    RenderTexture& all = resources_.Overlay(0, size(finest.x, screen.width()), size(finest.y, screen.height()));
+    finestScale_ = finest;
     size_t pictures = 1;
     bool first = true;
     for (const Run& run : runs) {
-        RenderTexture& into = run.scale == finest ? all : resources_.Overlay(pictures++, size(run.scale, screen.width()),
-                                                                             size(run.scale, screen.height()));
+        RenderTexture& into = run.scale == finest ? all : resources_.Overlay(pictures++, size(run.scale.x, screen.width()),
+                                                                             size(run.scale.y, screen.height()));
         std::vector<ShaderValue> values;
         Graphics::AppendFullScreenValues(*base_, into, values);
         auto own = StepValues(run.first, run.end, run.end - run.first > 1);
@@ -210,33 +213,40 @@ int PassChain::Finish(RenderTexture& target) {
             Copy(device_, *base_, target);
             ++draws_;
         }
-        // A veil under the quads is one colour: laid over the other overlays' small picture when
-        // there is one (a quarter of the pixels), else over the whole picture.
-        auto veil = [&](const Step& q, RenderTexture& into) {
-            std::vector<ShaderValue> values;
-            Graphics::AppendFullScreenValues(into, into, values);
-            values.push_back(ShaderValue::Vector("_Color", q.under.r, q.under.g, q.under.b, q.under.a));
-            Graphics::DrawFullScreen(device_, *BuiltinShaders::Flat(), values, into, BlendMode::Premultiplied);
-            ++draws_;
+        // A step drawn as quads lays its veil (one colour) and then its quads over the other
+        // overlays' small picture when there is one: a quarter of the pixels, and the picture is
+        // laid over the screen once anyway. Alone, both go over the whole picture, with no
+        // full-screen picture to lay at all.
+        // Quads need at least their own resolution on both axes (round flakes stay round).
+        auto fineEnough = [&](const Step& q) {
+            const Vector2 own = q.shader->overlayScale();
+            return finestScale_.x >= own.x && finestScale_.y >= own.y;
         };
-        if (overlay_)
-            for (const Step& q : quadSteps_)
-                if (q.under.a > 0) veil(q, *overlay_);
-        // Laid over the picture as any premultiplied picture is: effect = overlay + picture × (1 − alpha).
-        if (overlay_) {
+        RenderTexture& into = overlay_ && std::all_of(quadSteps_.begin(), quadSteps_.end(), fineEnough) ? *overlay_ : target;
+        auto layOverlay = [&] {
+            if (!overlay_) return;
             std::vector<ShaderValue> over;
             Graphics::AppendFullScreenValues(*overlay_, target, over);
             Graphics::DrawFullScreen(device_, *BuiltinShaders::Copy(), over, target, BlendMode::Premultiplied);
             ++draws_;
-        }
+        };
+        if (&into == &target) layOverlay();
         for (const Step& q : quadSteps_) {
-            if (!overlay_ && q.under.a > 0) veil(q, target);
+            if (q.under.a > 0) {
+                std::vector<ShaderValue> values;
+                Graphics::AppendFullScreenValues(into, into, values);
+                values.push_back(ShaderValue::Vector("_Color", q.under.r, q.under.g, q.under.b, q.under.a));
+                Graphics::DrawFullScreen(device_, *BuiltinShaders::Flat(), values, into, BlendMode::Premultiplied);
+                ++draws_;
+            }
             std::vector<ShaderValue> values;
-            Graphics::AppendFullScreenValues(target, target, values);
+            Graphics::AppendFullScreenValues(into, into, values);
             values.insert(values.end(), q.values.begin(), q.values.end());
-            Graphics::DrawQuads(device_, *q.shader->Quads(), values, *q.quads, target, BlendMode::Premultiplied);
+            Graphics::DrawQuads(device_, *q.shader->Quads(), values, *q.quads, into, BlendMode::Premultiplied);
             ++draws_;
         }
+        // Laid over the picture as any premultiplied picture is: effect = overlay + picture × (1 − alpha).
+        if (&into != &target) layOverlay();
         return draws_;
     }
     if (base_ == &target && !steps_.empty()) {

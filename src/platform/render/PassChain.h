@@ -40,7 +40,9 @@ private:
 //    resolution their shaders ask for (those of one resolution fused in one draw), laid one over
 //    the other in one small picture, and that is laid over the camera's picture (which may already
 //    be the screen's picture itself) in one full-screen blend; the last step may instead be drawn
-//    as the quads its material holds, when its shader can (Shader::Quads), laid over after that;
+//    as the quads its material holds, when its shader can (Shader::Quads): into that small picture
+//    when the other steps made one as fine as the quads' own resolution, else straight over the
+//    camera's picture (after the small picture, if any);
 //  - else as one fused draw when their shaders allow it, or one draw each, the last one straight
 //    into the screen's picture, so no pass needs a copy.
 // A blit the chain cannot keep first draws the steps so far, then draws as usual.
@@ -109,6 +111,7 @@ private:
     bool overlaid_ = false;
     bool prepared_ = false;
     RenderTexture* overlay_ = nullptr;  // the overlays laid one over the other, once drawn (none: only quads)
+    Vector2 finestScale_{0, 0};         // its share of the picture's width and height
     std::vector<Step> quadSteps_;        // the last step, when it is drawn as quads
     int draws_ = 0;
 };

@@ -34,17 +34,24 @@ std::string WithDefines(std::string text, const std::string& defines) {
     return text;
 }
 
-// `#pragma overlay_scale(0.25)`: the share of the picture's size its overlay needs; 1 without.
-float OverlayScale(std::string_view text) {
+// `#pragma overlay_scale(0.25)` or `overlay_scale(0.5, 0.25)`: the share of the picture's width and
+// height its overlay needs; 1 without.
+Vector2 OverlayScale(std::string_view text) {
     size_t at = text.find("overlay_scale");
-    if (at == std::string_view::npos) return 1;
+    if (at == std::string_view::npos) return {1, 1};
     size_t open = text.find('(', at), close = text.find(')', at);
-    if (open == std::string_view::npos || close == std::string_view::npos || close < open) return 1;
-    try {
-        return std::clamp(std::stof(std::string(text.substr(open + 1, close - open - 1))), 0.05f, 1.0f);
-    } catch (const std::exception&) {
-        return 1;
-    }
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open) return {1, 1};
+    const std::string inside(text.substr(open + 1, close - open - 1));
+    const size_t comma = inside.find(',');
+    auto share = [](const std::string& number) {
+        try {
+            return std::clamp(std::stof(number), 0.05f, 1.0f);
+        } catch (const std::exception&) {
+            return 1.0f;
+        }
+    };
+    const float x = share(inside.substr(0, comma));
+    return {x, comma == std::string::npos ? x : share(inside.substr(comma + 1))};
 }
 }  // namespace
 

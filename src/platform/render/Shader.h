@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "platform/render/GlslUniforms.h"
 #include "platform/render/ShaderStages.h"
 
@@ -22,7 +23,8 @@ class RenderDevice;
 // picture, the premultiplied colour its effect lays over the picture (alpha: how much of the picture
 // it hides), so that the effect = overlay + picture × (1 − overlay alpha). The engine may then draw
 // the overlay at a lower resolution (`#pragma overlay_scale(0.25)`: a quarter of the picture's width
-// and height; 1 without it) and lay it over the picture.
+// and height; `overlay_scale(0.5, 0.25)`: half its width and a quarter of its height, for an effect
+// that changes slowly up and down, such as falling streaks; 1 without it) and lay it over the picture.
 //
 // An overlay that is mostly empty (snowflakes) may also be drawn as quads only where it shows: when
 // the file also names QUADS in an #if, the file compiled with OVERLAY and QUADS defined draws the
@@ -58,8 +60,8 @@ public:
 
     // The shader compiled with OVERLAY defined, or null when the file has no such variant.
     const std::shared_ptr<Shader>& Overlay() const;
-    // The share of the picture's width and height its overlay needs (0..1].
-    float overlayScale() const { return overlayScale_; }
+    // The share of the picture's width (x) and height (y) its overlay needs, each in (0, 1].
+    Vector2 overlayScale() const { return overlayScale_; }
     // The shader compiled with OVERLAY and QUADS defined, or null when the file has no such variant.
     const std::shared_ptr<Shader>& Quads() const;
 
@@ -77,7 +79,7 @@ private:
     mutable std::vector<Compiled> compiled_;
     bool hasOverlay_ = false;
     bool hasQuads_ = false;
-    float overlayScale_ = 1;
+    Vector2 overlayScale_{1, 1};
     mutable std::shared_ptr<Shader> overlay_;
     mutable std::shared_ptr<Shader> quads_;
 };

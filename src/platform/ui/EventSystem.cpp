@@ -5,9 +5,11 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/InputState.h"
 #include "platform/ui/PointerHandlers.h"
@@ -56,14 +58,25 @@ GameObject* Topmost(Vector2 p) {
 
 std::vector<GameObject*> EventSystem::RaycastAll(Vector2 screenPoint) { return UI::RaycastAll(screenPoint); }
 
+EventSystem::LaidOut EventSystem::Now() {
+    return {Time::frameCount(), Screen::width(), Screen::height(), ComponentIndex::Changes()};
+}
+
 void EventSystem::PollInput() {
-    if (World* world = World::current()) UI::LayOut(*world);
     auto events = InputState::Get().pointerEvents();
+    // Hit tests go by where the controls are now. The layout after last frame's updates still
+    // holds when this frame routes no pointer, no component came or went and the screen kept its
+    // size since: laying out again would move nothing (a level's frame then lays out once).
+    const LaidOut now = Now();
+    const bool current = last_.frame + 1 == now.frame && last_.width == now.width && last_.height == now.height &&
+                         last_.components == now.components;
+    if (World* world = World::current(); world && (!events.empty() || !current)) UI::LayOut(*world);
     for (const PointerEvent& e : events) Route(e);
 }
 
 void EventSystem::AfterUpdate() {
     if (World* world = World::current()) UI::LayOut(*world);
+    last_ = Now();
 }
 
 void EventSystem::Route(const PointerEvent& e) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -25,7 +26,7 @@ class GameObject;
 // go without a click (see DragHandler).
 class EventSystem : public WorldSystem {
 public:
-    void PollInput() override;    // lays the UI out, then routes this frame's pointer events
+    void PollInput() override;    // lays the UI out (when it may have changed), then routes this frame's pointer events
     void AfterUpdate() override;  // lays the UI out again, after the frame's code has moved it
     void BeforeSceneUnload() override { pointers_.clear(); }
 
@@ -53,6 +54,15 @@ private:
     void Move(Pointer& p, const PointerEvent& event);
 
     std::map<int, Pointer> pointers_;  // pointers that are down
+
+    // When the UI was last laid out after a frame's updates, and what it was laid out for.
+    struct LaidOut {
+        uint64_t frame = 0;
+        int width = 0, height = 0;
+        uint64_t components = 0;  // ComponentIndex::Changes()
+    };
+    static LaidOut Now();
+    LaidOut last_;
 };
 
 }  // namespace engine

@@ -160,4 +160,42 @@ TEST_F(CheapFramesTest, OverlaysAreDrawnSmallAndLaidOverThePictureWithTheSameLoo
     EXPECT_TRUE(Log::Lines().empty()) << Log::Lines().front();
 }
 
+// An overlay that changes slowly up and down (falling streaks) may be drawn at another share of
+// the picture's height than of its width; laid over the picture it lands where it would at full
+// size. One number is both shares, and shares are kept within (0, 1].
+constexpr const char* kHalfVeil = R"(#version 100
+precision mediump float;
+varying vec2 v_texcoord;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+#pragma overlay_scale(0.5, 0.125)
+vec4 Veil() { return v_texcoord.x < 0.5 ? vec4(_Color.rgb, 1.0) * 0.5 : vec4(0.0); }
+void main() {
+#ifdef OVERLAY
+    gl_FragColor = Veil();
+#else
+    vec4 veil = Veil();
+    gl_FragColor = vec4(veil.rgb + texture2D(_MainTex, v_texcoord).rgb * (1.0 - veil.a), 1.0);
+#endif
+}
+)";
+
+TEST_F(CheapFramesTest, OverlaysMayBeDrawnAtOtherSharesOfTheWidthAndTheHeight) {
+    EXPECT_EQ(Shader::FromSource("Half", kHalfVeil)->overlayScale(), Vector2(0.5f, 0.125f));
+    EXPECT_EQ(Shader::FromSource("Veil", kVeil)->overlayScale(), Vector2(0.25f, 0.25f));
+    EXPECT_EQ(Shader::FromSource("Odd", "#pragma overlay_scale(2, 0)\nvoid main() {}\n")->overlayScale(), Vector2(1, 0.05f));
+    EXPECT_EQ(Shader::FromSource("None", "void main() {}\n")->overlayScale(), Vector2(1, 1));
+
+    auto& veil = camera->gameObject().AddComponent<TintPass>();
+    veil.shader = Shader::FromSource("Half", kHalfVeil);
+    veil.color = {1, 0, 0, 1};
+    for (int frame = 0; frame < 2; ++frame) {
+        world.Frame(1 / 60.f);
+        for (int y : {2, kHeight / 2, kHeight - 3}) {
+            EXPECT_TRUE(Near(renderer->ReadPixel(2, y), {0.5f, 0, 0.5f, 1})) << frame << ", row " << y << ": " << Describe(renderer->ReadPixel(2, y));
+            EXPECT_TRUE(Near(renderer->ReadPixel(kWidth - 3, y), kSky)) << frame << ", row " << y;
+        }
+    }
+}
+
 }  // namespace

@@ -30,12 +30,15 @@ const char* HookName(bool trigger, int kind) {
 
 // Calls `hook` on every live component of `object`. Components added by a callback wait for the next
 // contact; a callback that deactivates the object stops the rest from hearing it.
+// `stay`: a stay hook of that kind (0 none, 1 trigger, 2 collision), passed by on components known
+// to have none.
 template <class Hook>
-void SendToObject(GameObject& object, const char* hookName, Hook&& hook) {
+void SendToObject(GameObject& object, const char* hookName, int stay, Hook&& hook) {
     const auto& components = object.components();
     const size_t count = components.size();
     for (size_t i = 0; i < count && i < components.size(); ++i) {
         Component& c = *components[i];
+        if (stay != 0 && !c.MayHearStay(stay == 1)) continue;
         if (!c.awoken() || c.destroyPending() || !c.isActiveAndEnabled()) continue;
         try {
             hook(c);
@@ -170,6 +173,18 @@ void ContactTracker::Deliver(const Event& event) {
 void ContactTracker::DeliverSide(const Event& event, Collider2D& own, Collider2D& other, Vector2 velocityOtherMinusOwn) {
     const Pair& p = *event.pair;
     const Kind kind = event.kind;
+    GameObject& ownObject = own.gameObject();
+    Rigidbody2D* body = own.attachedRigidbody();
+    GameObject* bodyObject = body && &body->gameObject() != &ownObject ? &body->gameObject() : nullptr;
+    if (kind == Kind::Stay) {
+        // Every step for every touching pair: passed by at once when no component there has the hook.
+        auto hears = [&](const GameObject& o) {
+            for (const auto& c : o.components())
+                if (c->MayHearStay(p.trigger)) return true;
+            return false;
+        };
+        if (!hears(ownObject) && !(bodyObject && hears(*bodyObject))) return;
+    }
     const char* hookName = HookName(p.trigger, static_cast<int>(kind));
     Collision2D collision(own, other, velocityOtherMinusOwn, kind == Kind::Exit ? nullptr : &p.touching);
     auto hook = [&](Component& c) {
@@ -183,11 +198,10 @@ void ContactTracker::DeliverSide(const Event& event, Collider2D& own, Collider2D
             else c.OnCollisionExit2D(collision);
         }
     };
-    GameObject& ownObject = own.gameObject();
-    SendToObject(ownObject, hookName, hook);
+    const int stay = kind != Kind::Stay ? 0 : p.trigger ? 1 : 2;
+    SendToObject(ownObject, hookName, stay, hook);
     // The body's object hears the contacts of colliders below it, once.
-    if (Rigidbody2D* body = own.attachedRigidbody(); body && &body->gameObject() != &ownObject)
-        SendToObject(body->gameObject(), hookName, hook);
+    if (bodyObject) SendToObject(*bodyObject, hookName, stay, hook);
 }
 
 void ContactTracker::Compact() {
