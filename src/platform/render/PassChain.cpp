@@ -187,6 +187,13 @@ bool PassChain::PrepareOverlays() {
                                                                              size(run.scale.y, screen.height()));
         std::vector<ShaderValue> values;
         Graphics::AppendFullScreenValues(*base_, into, values);
+        // An overlay is drawn as the picture it is laid over: the shapes it draws from the
+        // picture's proportions stay those of the screen, whatever shares of it the overlay takes.
+        for (ShaderValue& v : values)
+            if (v.name == "_ScreenParams") {
+                const float w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());
+                v = ShaderValue::Vector("_ScreenParams", w, h, 1.0f + 1.0f / w, 1.0f + 1.0f / h);
+            }
         auto own = StepValues(run.first, run.end, run.end - run.first > 1);
         values.insert(values.end(), own.begin(), own.end());
         const BlendMode blend = &into == &all && !first ? BlendMode::Premultiplied : BlendMode::Opaque;

@@ -25,6 +25,8 @@ class RenderDevice;
 // the overlay at a lower resolution (`#pragma overlay_scale(0.25)`: a quarter of the picture's width
 // and height; `overlay_scale(0.5, 0.25)`: half its width and a quarter of its height, for an effect
 // that changes slowly up and down, such as falling streaks; 1 without it) and lay it over the picture.
+// An overlay gets the `_ScreenParams` of the picture it is laid over, so its shapes keep the
+// picture's proportions whatever shares of it the overlay is drawn at.
 //
 // An overlay that is mostly empty (snowflakes) may also be drawn as quads only where it shows: when
 // the file also names QUADS in an #if, the file compiled with OVERLAY and QUADS defined draws the

@@ -162,14 +162,16 @@ TEST_F(CheapFramesTest, OverlaysAreDrawnSmallAndLaidOverThePictureWithTheSameLoo
 
 // An overlay that changes slowly up and down (falling streaks) may be drawn at another share of
 // the picture's height than of its width; laid over the picture it lands where it would at full
-// size. One number is both shares, and shares are kept within (0, 1].
+// size, its shapes in the picture's proportions. One number is both shares, and shares are kept within (0, 1].
 constexpr const char* kHalfVeil = R"(#version 100
 precision mediump float;
 varying vec2 v_texcoord;
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
+uniform vec4 _ScreenParams;
 #pragma overlay_scale(0.5, 0.125)
-vec4 Veil() { return v_texcoord.x < 0.5 ? vec4(_Color.rgb, 1.0) * 0.5 : vec4(0.0); }
+// A band on the left as wide as half the picture's height.
+vec4 Veil() { return v_texcoord.x * _ScreenParams.x < 0.5 * _ScreenParams.y ? vec4(_Color.rgb, 1.0) * 0.5 : vec4(0.0); }
 void main() {
 #ifdef OVERLAY
     gl_FragColor = Veil();
@@ -192,8 +194,9 @@ TEST_F(CheapFramesTest, OverlaysMayBeDrawnAtOtherSharesOfTheWidthAndTheHeight) {
     for (int frame = 0; frame < 2; ++frame) {
         world.Frame(1 / 60.f);
         for (int y : {2, kHeight / 2, kHeight - 3}) {
-            EXPECT_TRUE(Near(renderer->ReadPixel(2, y), {0.5f, 0, 0.5f, 1})) << frame << ", row " << y << ": " << Describe(renderer->ReadPixel(2, y));
-            EXPECT_TRUE(Near(renderer->ReadPixel(kWidth - 3, y), kSky)) << frame << ", row " << y;
+            const Color in = renderer->ReadPixel(kHeight / 4, y), out = renderer->ReadPixel(kHeight * 3 / 4, y);
+            EXPECT_TRUE(Near(in, {0.5f, 0, 0.5f, 1})) << frame << ", row " << y << ": " << Describe(in);
+            EXPECT_TRUE(Near(out, kSky)) << frame << ", row " << y << ": " << Describe(out);
         }
     }
 }
