@@ -1,9 +1,10 @@
 #include "app/CommandLine.h"
 
-#include <charconv>
 #include <limits>
 #include <stdexcept>
 #include <type_traits>
+
+#include "platform/core/Charconv.h"
 
 namespace {
 // The longest run the program is asked for: about 115 days of play, far past any test or soak, and
@@ -21,7 +22,7 @@ std::string Text(T bound) {
 template <class T>
 T NumberIn(const std::string& option, const std::string& text, T min, T max) {
     T value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = engine::FromChars(text.data(), text.data() + text.size(), value);
     if (ec == std::errc::invalid_argument || end != text.data() + text.size())
         throw std::invalid_argument(option + " needs a number, not '" + text + "'");
     if (ec == std::errc::result_out_of_range || !(value >= min && value <= max))
@@ -38,7 +39,7 @@ T Number(const std::string& option, const std::string& text) {
 const char* UsageText() {
     return "usage: bonerally [--headless] [--scene NAME] [--seconds S | --frames N] [--input FILE]\n"
            "                 [--data-dir DIR] [--seed N] [--report] [--size WxH] [--screenshot FILE]\n"
-           "                 [--truck 1-9 | --kid-car 1-8] [--uncapped]\n"
+           "                 [--truck 1-9 | --kid-car 1-8] [--uncapped] [--fixed]\n"
            "       bonerally progress dump FILE\n"
            "       bonerally progress unlock FILE THEME INDEX\n";
 }
@@ -57,6 +58,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         };
         if (a == "--headless") o.headless = true;
         else if (a == "--uncapped") o.uncapped = true;
+        else if (a == "--fixed") o.fixed = true;
         else if (a == "--report") o.report = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--scene") {

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/services/SavedFiles.h"
+
 namespace engine {
 namespace {
 // Longer than any writer lives between making its temporary file and taking its lock.
@@ -88,6 +90,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    KeepSavedFiles();
     if (Observer()) Observer()(path, bytes, true);
     return true;
 }

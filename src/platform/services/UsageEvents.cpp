@@ -5,6 +5,7 @@
 
 #include "platform/services/DateTime.h"
 #include "platform/services/SaveTrouble.h"
+#include "platform/services/SavedFiles.h"
 
 namespace engine {
 namespace {
@@ -27,10 +28,12 @@ void JsonLinesUsageSink::Report(const std::string& parameter, const std::string&
     std::ofstream out(file_, std::ios::app);
     out << line.dump() << '\n';
     out.flush();
-    if (out)
+    if (out) {
+        KeepSavedFiles();
         SaveTrouble::Worked(kWriter);
-    else
+    } else {
         SaveTrouble::Failed(kWriter, "cannot append to " + file_.string());
+    }
 }
 
 void UsageEvents::Report(const std::string& parameter, const std::string& value) {
