@@ -20,9 +20,13 @@ add_link_options(-fexceptions)
 # The coroutines of this C++ library are still its technical specification's (platform/core/Coroutine.h).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
-# SDL2 and Box2D from their Debian sources, built by tools/web.sh.
+# SDL2, Box2D and Zstandard from their Debian sources, built by tools/web.sh.
 find_package(SDL2 REQUIRED PATHS "${BONERALLY_WEB_LIBRARIES}" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 find_package(box2d REQUIRED PATHS "${BONERALLY_WEB_LIBRARIES}" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+find_package(zstd REQUIRED PATHS "${BONERALLY_WEB_LIBRARIES}" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+# The desktop finds the same library through pkg-config, under this name.
+add_library(PkgConfig::ZSTD INTERFACE IMPORTED)
+target_link_libraries(PkgConfig::ZSTD INTERFACE zstd::libzstd_static)
 
 # Debian's header-only libraries, seen through a folder of their own: the rest of /usr/include is
 # the desktop's C library, which must not shadow emscripten's.
@@ -36,7 +40,7 @@ foreach(name nlohmann stb)
 endforeach()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json INTERFACE "${debian_headers}")
-add_library(stb INTERFACE)  # stb's code is compiled by platform/render/StbWeb.cpp
+add_library(stb INTERFACE)  # stb's code is compiled by render/StbWeb.cpp and audio/StbVorbisWeb.cpp
 target_include_directories(stb INTERFACE "${debian_headers}")
 
 # OpenAL and WebGL are emscripten's own libraries, on Web Audio and WebGL 1.

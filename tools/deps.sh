@@ -5,11 +5,12 @@
 # apt-get needs root: run as root or with sudo available.
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config clang libclang-rt-14-dev
-  libsdl2-dev libbox2d-dev libopenal-dev nlohmann-json3-dev libstb-dev libepoxy-dev
+  build-essential cmake pkg-config clang libclang-rt-14-dev dpkg-dev
+  libsdl2-dev libbox2d-dev libopenal-dev nlohmann-json3-dev libstb-dev libepoxy-dev libzstd-dev libvorbis-dev
   libegl-mesa0 libgl1-mesa-dri libgles2
   librsvg2-bin fonts-sil-andika
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth sox
+  lintian desktop-file-utils appstream
   mono-mcs mono-runtime libmono-corlib4.5-cil
 )
 if [ "${1:-}" = "web" ]; then

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game for web browsers (WebAssembly) into build/web/, the page a static server serves
 # as it is (tools/play.sh --web serves it). Everything comes from Debian's packages: emscripten,
-# and SDL2 and Box2D built for WebAssembly from their Debian source packages (kept, with their
-# builds, in build/web-libraries/, so a second run only builds what changed). The pictures and
+# and SDL2, Box2D and Zstandard built for WebAssembly from their Debian source packages (kept, with
+# their builds, in build/web-libraries/, so a second run only builds what changed). The pictures and
 # sounds come from a desktop build of this tree, made first:
 #
 #   tools/web.sh [--host PRESET]     PRESET: the desktop build whose assets the page takes
@@ -24,7 +24,7 @@ libraries=$root/build/web-libraries
 # emcc's JavaScript optimiser finds Debian's acorn only here.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-# The Debian source packages of SDL2 and Box2D: their deb-src entries are added for the suites the
+# The Debian source packages of the libraries: their deb-src entries are added for the suites the
 # machine already uses, once.
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
@@ -47,20 +47,23 @@ fetch_sources() {
     "${sudo_cmd[@]}" apt-get update -qq
   fi
   mkdir -p "$libraries/src"
-  (cd "$libraries/src" && apt-get source -qq libsdl2 box2d 2>&1 | grep -v '^W: Download is performed unsandboxed' || true)
+  (cd "$libraries/src" && apt-get source -qq libsdl2 box2d libzstd 2>&1 | grep -v '^W: Download is performed unsandboxed' || true)
 }
 
-# One library: unpacked from its source package and built with emscripten's CMake, once.
+# One library: unpacked from its source package (PACKAGE[/the folder of its CMake build]) and built
+# with emscripten's CMake, once.
 build_library() {
-  local name=$1 package=$2
+  local name=$1 package=${2%%/*} inside=${2#*/}
   shift 2
+  [ "$inside" = "$package" ] && inside=
   local stamp=$libraries/$name.built
   [ -f "$stamp" ] && return 0
   local source
   source=$(find "$libraries/src" -maxdepth 1 -mindepth 1 -type d -name "$package-*" | sort | tail -1)
   [ -n "$source" ] || { fetch_sources; source=$(find "$libraries/src" -maxdepth 1 -mindepth 1 -type d -name "$package-*" | sort | tail -1); }
   [ -n "$source" ] || { echo "web.sh: the $package source package did not unpack" >&2; exit 1; }
-  echo "Building $name for WebAssembly from $(basename "$source")"
+  source=$source${inside:+/$inside}
+  echo "Building $name for WebAssembly from ${source#"$libraries/src/"}"
   emcmake cmake -S "$source" -B "$libraries/$name-build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$libraries/prefix" "$@" >"$libraries/$name.log" 2>&1
   cmake --build "$libraries/$name-build" -j"$jobs" >>"$libraries/$name.log" 2>&1 &&
@@ -73,6 +76,9 @@ mkdir -p "$libraries/src"
 # threads, and no sound of its own (the game's goes through OpenAL).
 build_library sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_AUDIO=OFF
 build_library box2d box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+# The pictures' decoder (its CMake build is in build/cmake); the program links only what it calls.
+build_library zstd libzstd/build/cmake -DZSTD_BUILD_PROGRAMS=OFF -DZSTD_BUILD_SHARED=OFF -DZSTD_BUILD_STATIC=ON \
+  -DZSTD_BUILD_TESTS=OFF -DZSTD_MULTITHREAD_SUPPORT=OFF -DZSTD_LEGACY_SUPPORT=OFF
 
 # The desktop build whose pictures and sounds the page takes (the web build brings them up to date).
 cmake --preset "$host" >/dev/null

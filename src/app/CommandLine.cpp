@@ -44,6 +44,38 @@ const char* UsageText() {
            "       bonerally progress unlock FILE THEME INDEX\n";
 }
 
+std::string HelpText() {
+    return std::string("Bone Rally: a driving game for young children. Pick a monster truck and a world, drive\n"
+                       "over the hills with the two pedals and the jump button, collect the bones.\n\n") +
+           UsageText() +
+           "\n"
+           "  --headless          play with no window and no sound, on a fixed frame time\n"
+           "  --scene NAME        start in that scene (MainMenu, CarSelect, Usa1 ... Russia9, TestTrack)\n"
+           "  --seconds S         stop after S seconds of play (headless: game seconds; 10 unless told)\n"
+           "  --frames N          stop after N frames\n"
+           "  --input FILE        play a script of steps, such as\n"
+           "                      [{\"at\": 0.5, \"press\": \"ui:GasPedal\"}, {\"at\": 6, \"tap\": \"key:Escape\"}]\n"
+           "  --data-dir DIR      keep preferences, progress and the usage log in DIR\n"
+           "  --seed N            the seed of the game's random numbers\n"
+           "  --report            print a JSON report of the run on the last line\n"
+           "  --size WxH          the window's (or a headless picture's) size, 1280x720 unless told\n"
+           "  --screenshot FILE   save the last frame as a PNG picture\n"
+           "  --truck 1-9         the monster truck of a level or test track\n"
+           "  --kid-car 1-8       a kid car instead (a level becomes a kid-car ride)\n"
+           "  --uncapped          a window with no frame-rate cap\n"
+           "  --help, --version   this text; the version\n"
+           "\n"
+           "  progress dump FILE  print a progress file, one line per world\n"
+           "  progress unlock FILE THEME INDEX   mark a level of a progress file as passed\n"
+           "\n"
+           "In a window: F11 or Alt+Enter switch full screen; Escape goes one menu back, and pauses a level.\n"
+           "Preferences (prefs.json), progress (UserData.dat) and the usage log (usage-events.jsonl, which\n"
+           "never leaves the computer) are kept in $XDG_DATA_HOME/BoneRally/BoneRally/\n"
+           "(~/.local/share/BoneRally/BoneRally/ unless set), or in --data-dir.\n";
+}
+
+std::string VersionText() { return std::string("bonerally ") + BONERALLY_VERSION; }
+
 Options ParseCommandLine(const std::vector<std::string>& args) {
     Options o;
     if (!args.empty() && args[0] == "progress") {
@@ -61,6 +93,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--fixed") o.fixed = true;
         else if (a == "--report") o.report = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
         else if (a == "--scene") {
             o.scene = value();
             if (o.scene.empty()) throw std::invalid_argument("--scene needs the name of a scene");

@@ -21,8 +21,14 @@ struct Options {
     std::optional<int> kidCar;   // which kid car (the test tracks; a level makes it a kid-car ride)
     std::vector<std::string> progressCommand;  // `bonerally progress ...`
     bool help = false;
+    bool version = false;
 };
 
 // Returns the options, or throws std::invalid_argument with a message for the usage text.
 Options ParseCommandLine(const std::vector<std::string>& args);
+// The short usage, shown after a refused command line.
 const char* UsageText();
+// The usage with what each option does and where the game keeps its files (--help).
+std::string HelpText();
+// "bonerally 1.0.0" (--version).
+std::string VersionText();

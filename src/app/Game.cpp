@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "app/GameComponents.h"
 #include "app/NewGame.h"
@@ -15,12 +16,19 @@
 #include "platform/input/InputScript.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/ContentFolder.h"
+#include "platform/runtime/GameData.h"
 #include "platform/services/Application.h"
 
 namespace {
+// The installed game's data beside the program, or the build tree's.
+const engine::GameData& Data() {
+    static const engine::GameData data = engine::FindGameData(BONERALLY_DATA_FROM_PROGRAM, BONERALLY_CONTENT_DIR, BONERALLY_ASSETS_DIR);
+    return data;
+}
+
 std::filesystem::path ContentRoot() {
     if (const char* env = std::getenv("BONERALLY_CONTENT")) return env;
-    return BONERALLY_CONTENT_DIR;
+    return Data().content;
 }
 
 engine::PlatformSettings PlatformFor(const Options& options) {
@@ -37,6 +45,9 @@ engine::PlatformSettings PlatformFor(const Options& options) {
 }
 
 void LoadFirstScene(engine::World& world, const std::string& asked) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(ContentRoot(), ec))
+        throw std::runtime_error("the game's files are missing: there is no folder " + ContentRoot().string());
     SceneCatalog catalog = ReadSceneCatalog(ContentRoot());
     world.scenes().SetBuildScenes(std::move(catalog.scenes));
     const std::string first = asked.empty() ? catalog.firstScene : asked;
@@ -63,8 +74,8 @@ std::optional<std::chrono::duration<double>> TimeLimit(const Options& options) {
 
 void PrepareGameContent() {
     // The build made the clips of its own content folder only.
-    const bool built = ContentRoot() == std::filesystem::path(BONERALLY_CONTENT_DIR);
-    engine::UseContentFolder(ContentRoot(), built ? std::filesystem::path(BONERALLY_ASSETS_DIR) / "sounds" : "");
+    const bool built = ContentRoot() == Data().content;
+    engine::UseContentFolder(ContentRoot(), built ? Data().assets / "sounds" : "", Data().assets);
     RegisterGameComponents();
     engine::Application::SetLinkSettings(ReadBuildLinks(ContentRoot()));
 }

@@ -8,9 +8,34 @@
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/UsageEvents.h"
 #include "zones/ZoneReport.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 
 using namespace engine;
+
+namespace {
+// Every control shown, by object name (the first of a name): its rect on the screen in pixels
+// (from the bottom left), how opaque its picture is, and whether a tap on it acts.
+nlohmann::json ControlsReport(World& world) {
+    nlohmann::json controls = nlohmann::json::object();
+    for (Selectable* control : world.FindObjectsOfType<Selectable>()) {
+        GameObject& o = control->gameObject();
+        auto* rt = o.GetComponent<RectTransform>();
+        if (!rt || !o.activeInHierarchy() || controls.contains(o.name())) continue;
+        const Rect r = rt->ScreenRect();
+        auto* picture = o.GetComponent<Graphic>();
+        controls[o.name()] = {{"x", r.x},
+                              {"y", r.y},
+                              {"width", r.width},
+                              {"height", r.height},
+                              {"opacity", picture ? picture->color.a : 1.0f},
+                              {"live", control->enabled() && control->IsInteractable()}};
+    }
+    return controls;
+}
+}  // namespace
 
 nlohmann::json BuildRunReport(World& world) {
     nlohmann::json report;
@@ -39,6 +64,7 @@ nlohmann::json BuildRunReport(World& world) {
     for (Text* label : world.FindObjectsOfType<Text>())
         if (label->enabled()) texts[label->gameObject().name()] = label->text;
     report["texts"] = texts;
+    report["controls"] = ControlsReport(world);
     nlohmann::json prefs = nlohmann::json::object();
     for (const auto& [key, value] : PlayerPrefs::Entries())
         std::visit([&, &key = key](const auto& v) { prefs[key] = v; }, value);

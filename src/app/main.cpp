@@ -17,7 +17,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
-        std::cout << UsageText();
+        std::cout << HelpText();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << VersionText() << "\n";
         return 0;
     }
     if (!args.empty() && args[0] == "progress") return RunProgressCommand(options.progressCommand, std::cout, std::cerr);

@@ -15,7 +15,6 @@
 using namespace engine;
 
 void Baloon::Awake() {
-    fingerID = 0;
     if (auto* manager = world().FindObjectOfType<BoneManager>()) boneManager = manager->ref<BoneManager>();
     if (baloonSprites.size() < 6) Log::Write("Baloon on '" + gameObject().name() + "' has fewer than six balloon pictures");
     for (auto& balloon : baloons) {
@@ -38,14 +37,24 @@ void Baloon::Awake() {
 }
 
 void Baloon::Update() {
-    if (!Input::GetMouseButton(0)) return;
     auto* events = world().GetSystem<EventSystem>();
     if (!events) return;
-    // The first touch; on a computer with no touch screen, the mouse.
-    bool over = events->IsPointerOverUI(fingerID) || (Input::touchCount() == 0 && events->IsPointerOverUI(kMousePointerId));
-    if (!over) return;
-    for (GameObject* hit : UI::RaycastAll(Input::mousePosition())) {
-        if (!hit->CompareTag("Baloon")) continue;
+    // Every finger that holds no control pops what it touches, so the other hand pops balloons
+    // while one holds the gas, and balloons rising over a held pedal stay. A finger lifted in this
+    // frame no longer says what it held, so it pops nothing.
+    if (Input::touchCount() > 0) {
+        for (const Touch& finger : Input::touches())
+            if (finger.phase != TouchPhase::Ended && !events->pressedObject(finger.fingerId)) PopAt(finger.position);
+        return;
+    }
+    // On a computer, the mouse.
+    if (Input::GetMouseButton(0) && !Input::GetMouseButtonUp(0) && !events->pressedObject(kMousePointerId))
+        PopAt(Input::mousePosition());
+}
+
+void Baloon::PopAt(Vector2 screenPoint) {
+    for (GameObject* hit : UI::RaycastAll(screenPoint)) {
+        if (!hit->CompareTag("Baloon") || hit->destroyPending()) continue;
         if (boneManager) boneManager->BaloonPopped();
         world().Destroy(*hit);
     }

@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 class BoneManager;
 
 // The celebration's group of balloons: when it becomes active it sends each balloon floating up
-// with a random picture, lift, spin and push; a finger held down on the screen pops every balloon
-// under it, and sliding it pops every balloon it passes.
+// with a random picture, lift, spin and push. Every finger held down on the screen that is not on
+// a control (the held gas pedal) pops every balloon under it, and sliding it pops every balloon it
+// passes; with no touch screen, the mouse does.
 class Baloon : public engine::Component {
 public:
     std::vector<engine::Ref<engine::GameObject>> baloons;  // each a UI image tagged "Baloon" with a body and a constant force
@@ -18,6 +20,7 @@ public:
     void Update() override;
 
 private:
-    int fingerID = -1;  // the touch that pops balloons: the first one
+    void PopAt(engine::Vector2 screenPoint);
+
     engine::Ref<BoneManager> boneManager;
 };

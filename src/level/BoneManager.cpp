@@ -1,6 +1,7 @@
 #include "level/BoneManager.h"
 
 #include "audio/SoundManager.h"
+#include "level/PanelLayers.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefab.h"
@@ -64,6 +65,7 @@ void BoneManager::BoneCollected(std::string tag) {
         Credit(ValueOf(tag));
         return;
     }
+    level_ui::PutUnderPanels(*icon);  // a pause's overlay covers it, as it covers the game
     const IconLook look = LookOf(icon->tag());
     if (look.made) icon->transform().SetLocalScale({*look.made, *look.made, 1});
 
@@ -100,5 +102,6 @@ void BoneManager::Credit(int value) {
 }
 
 void BoneManager::BaloonPopped() {
+    ++baloonsPopped_;
     if (auto* sound = SoundManager::instance.get()) sound->PlayBaloonSound();
 }

@@ -26,6 +26,7 @@ public:
     void BaloonPopped();
 
     int numberOfCoins() const { return numberOfCoins_; }
+    int baloonsPopped() const { return baloonsPopped_; }  // in this run, for the run's report
 
     // What an icon (or bone) of that tag is worth: 2 for "Coin2", 10 for "Coin10", else 1.
     static int ValueOf(const std::string& tag);
@@ -37,5 +38,6 @@ private:
     engine::Ref<engine::Transform> coinCollector_;
     engine::Ref<engine::Text> coinCount_;
     int numberOfCoins_ = 0;
+    int baloonsPopped_ = 0;
     std::vector<engine::Ref<engine::GameObject>> boneAnimations_;
 };

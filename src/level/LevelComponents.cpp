@@ -9,6 +9,7 @@
 #include "level/LanternParticles.h"
 #include "level/LevelEnd.h"
 #include "level/Obstacle.h"
+#include "level/PanelButtonRow.h"
 #include "level/PanelCompletedMenuButton.h"
 #include "level/PauseButton.h"
 #include "level/Rope.h"
@@ -64,6 +65,11 @@ void RegisterLevelPlay() {
         .Operation("TogglePanelOverlay", &PauseButton::TogglePanelOverlay)
         .Operation("PauseButtonClicked", &PauseButton::PauseButtonClicked);
     r.Add<PanelCompletedMenuButton>("PanelCompletedMenuButton");
+    r.Add<PanelButtonRow>("PanelButtonRow")
+        .Field("buttons", &PanelButtonRow::buttons)
+        .Field("plates", &PanelButtonRow::plates)
+        .Field("spacing", &PanelButtonRow::spacing)
+        .Operation("Arrange", &PanelButtonRow::Arrange);
     r.Add<LevelEnd>("LevelEnd")
         .Field("baloons", &LevelEnd::baloons)
         .Field("fireworks", &LevelEnd::fireworks)

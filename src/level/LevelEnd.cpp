@@ -6,6 +6,7 @@
 #include "driving/CarControllerNew.h"
 #include "level/BoneManager.h"
 #include "level/LevelScene.h"
+#include "level/PanelLayers.h"
 #include "level/PauseButton.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -20,6 +21,7 @@
 #include "platform/services/SaveTrouble.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/PointerTrigger.h"
 #include "platform/ui/Text.h"
 #include "progress/PreferenceKeys.h"
@@ -32,6 +34,20 @@ constexpr const char* kProgress = "The passed level";
 
 void Show(const Ref<GameObject>& o, bool shown) {
     if (o) o->SetActive(shown);
+}
+
+// A control that is off for the rest of the level fades, so that a child sees it does nothing.
+constexpr float kOffControlsOpacity = 0.3f;
+constexpr float kFadeSeconds = 0.4f;
+void FadeAway(GameObject& control) {
+    auto* image = control.GetComponent<Image>();
+    if (!image) return;
+    Ref<Image> picture = image->ref<Image>();
+    Color to = image->color;
+    to.a *= kOffControlsOpacity;
+    control.world().tweens().Color(image->weak_from_this(), image->color, to, kFadeSeconds, [picture](Color c) {
+        if (picture) picture->color = c;
+    });
 }
 
 // The shared progress record, read from the progress file if no menu has read it yet in this run
@@ -78,12 +94,14 @@ void LevelEnd::OnTriggerEnter2D(Collider2D& other) {
     if (PauseButton* pause = pauseButton_.get()) {
         pause->SetEnabled(false);  // the back key no longer pauses
         if (auto* button = pause->GetComponent<Button>()) button->SetEnabled(false);
+        FadeAway(pause->gameObject());
     }
     for (auto& control : gameplayButtons_) {
         if (!control) continue;
         if (auto* button = control->GetComponent<Button>()) button->SetEnabled(false);
         // Also a pedal held down at this moment stops acting.
         if (auto* trigger = control->GetComponent<PointerTrigger>()) world().Destroy(*trigger);
+        FadeAway(*control);
     }
     StartRoutine(LevelCompletedAnimation(other.gameObject().ref()));
 }
@@ -134,7 +152,8 @@ Routine LevelEnd::LevelCompletedAnimation(Ref<GameObject> coinSensor) {
     co_await Seconds{1.5f};
 
     if (GameObject* group = baloons.get()) {
-        if (canvas_) world().Instantiate(*group, &canvas_->transform());
+        if (canvas_)
+            if (GameObject* copy = world().Instantiate(*group, &canvas_->transform())) level_ui::PutUnderPanels(*copy);
         group->transform().SetPosition({0, 0, 0});
         group->SetActive(true);
     }

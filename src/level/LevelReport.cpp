@@ -16,7 +16,10 @@ nlohmann::json LevelReport(World& world) {
                         : finish->finished()           ? "celebrating"
                         : pause && pause->paused()     ? "paused"
                                                        : "playing";
-    nlohmann::json level = {{"state", state}, {"coinsCollected", bones ? bones->coinsCollected : 0}, {"finishedAt", nullptr}};
+    nlohmann::json level = {{"state", state},
+                            {"coinsCollected", bones ? bones->coinsCollected : 0},
+                            {"baloonsPopped", bones ? bones->baloonsPopped() : 0},
+                            {"finishedAt", nullptr}};
     if (finish->finishedAt()) level["finishedAt"] = *finish->finishedAt();
     return level;
 }

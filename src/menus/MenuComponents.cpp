@@ -5,6 +5,7 @@
 #include "menus/PageArrow.h"
 #include "menus/PaginationToggle.h"
 #include "menus/ParentalGateDoor.h"
+#include "menus/PortraitLayout.h"
 #include "menus/RateButtonIOS.h"
 #include "menus/ScrollSnapController.h"
 #include "menus/SelectionCards.h"
@@ -37,6 +38,12 @@ void RegisterMenuComponents() {
         .Operation("UpdateCoinCount", &UIManager::UpdateCoinCount)
         .Operation("RateApp", &UIManager::RateApp)
         .Operation("RateAppIOS", &UIManager::RateAppIOS);
+    r.Add<PortraitLayout>("PortraitLayout")
+        .Field("anchorMin", &PortraitLayout::anchorMin)
+        .Field("anchorMax", &PortraitLayout::anchorMax)
+        .Field("anchoredPosition", &PortraitLayout::anchoredPosition)
+        .Field("sizeDelta", &PortraitLayout::sizeDelta)
+        .Field("referenceResolution", &PortraitLayout::referenceResolution);
     r.Add<RateButtonIOS>("RateButtonIOS").Operation("HideButton", &RateButtonIOS::HideButton);
     r.Add<ThemeSelectionManager>("ThemeSelectionManager")
         .Field("lockGO", &ThemeSelectionManager::lockGO)

@@ -1,5 +1,6 @@
 // Bones and the coin counter: a collected bone's icon flies to the counter, and only its arrival
 // counts, in this run and in the stored total.
+#include <algorithm>
 #include <optional>
 
 #include "LevelPlay.h"
@@ -85,11 +86,17 @@ TEST(BonesTest, AnIconInFlightWhenTheLevelIsLeftIsNotCounted) {
     EXPECT_EQ(PlayerPrefs::GetInt("CoinCount"), 7);
 }
 
-TEST(BonesTest, APauseHoldsIconsInFlightUntilTheGameGoesOn) {
+TEST(BonesTest, APauseHoldsIconsInFlightUnderItsOverlayUntilTheGameGoesOn) {
     LevelPlay level(BonesOnTheTruck({{{"kind", 2}, {"x", 0}, {"above", 1.2}}}));
     ASSERT_TRUE(level.Until([&] { return Icon(level.world, 2) != nullptr; }, 1));
     level.Seconds(0.2);
     level.Tap("PauseButton");
+    // Drawn in sibling order: the icon before the overlay, the pause button and the panels.
+    std::vector<std::string> order;
+    for (Transform* child : level.world.Find("LevelUI")->transform().children()) order.push_back(child->gameObject().name());
+    auto place = [&](const std::string& name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+    for (const char* over : {"PanelOverlay", "PauseButton", "PanelPause", "PanelCompleted"})
+        EXPECT_LT(place("Coin2UI"), place(over)) << over;
     const Vector3 held = Icon(level.world, 2)->transform().position();
     level.Seconds(3);
     ASSERT_NE(Icon(level.world, 2), nullptr);

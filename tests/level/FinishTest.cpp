@@ -5,6 +5,7 @@
 #include "LevelPlay.h"
 #include "driving/CarControllerNew.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/PointerTrigger.h"
 #include "progress/LevelMap.h"
 
@@ -52,8 +53,13 @@ TEST(FinishTest, TheCelebrationRunsItsTimelineFromTheCrossingToTheCompletedPanel
     }
     EXPECT_EQ(level.State(), "celebrating");
     EXPECT_NEAR(*LevelReport(level.world)["finishedAt"].get_ptr<const double*>(), Time::time(), 1e-6);
+    // The controls fade within half a second, so that they look as off as they are.
+    auto opacity = [&](const char* control) { return level.world.Find(control)->GetComponent<Image>()->color.a; };
+    for (const char* control : {"GasPedal", "BrakePedal", "JumpButton", "PauseButton"}) EXPECT_GT(opacity(control), 0.9f) << control;
+    level.Seconds(0.5);
+    for (const char* control : {"GasPedal", "BrakePedal", "JumpButton", "PauseButton"}) EXPECT_NEAR(opacity(control), 0.3f, 0.01f) << control;
 
-    level.Seconds(LevelEnd::kCelebration - 0.1);
+    level.Seconds(LevelEnd::kCelebration - 0.6);
     EXPECT_EQ(level.State(), "celebrating");
     EXPECT_FALSE(seen.contains("panel"));
     level.Seconds(0.2);

@@ -188,6 +188,8 @@ public:
         });
         Frame();
     }
+    // Any other hand on the next frame: a second finger, the mouse.
+    void Next(std::function<void(InputState&)> change) { backend_.Next(std::move(change)); }
     // Holds the gas pedal with a finger of its own.
     void HoldGas() {
         auto centre = UI::ScreenCentreOf("GasPedal");

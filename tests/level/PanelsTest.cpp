@@ -3,6 +3,7 @@
 #include "LevelPlay.h"
 #include "level/GameplayManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 
 namespace level_test {
 namespace {
@@ -12,6 +13,31 @@ using Events = std::vector<std::pair<std::string, std::string>>;
 void ToTheCompletedPanel(LevelPlay& level) {
     level.DriveToTheFinish();
     ASSERT_TRUE(level.Until([&] { return level.Finish().completed(); }, 12));
+}
+
+Rect OnScreen(LevelPlay& level, const std::string& name) {
+    return level.world.Find(name)->GetComponent<RectTransform>()->ScreenRect();
+}
+
+// The buttons shown on a panel stand in a row centred on the panel, each over its plate; the
+// plates of hidden buttons are hidden with them.
+void ExpectARowCentredOnItsPanel(LevelPlay& level, const std::string& panel, const std::vector<std::string>& shown,
+                                 const std::vector<std::string>& hidden) {
+    const float middle = OnScreen(level, panel).center().x;
+    float sum = 0;
+    for (const std::string& button : shown) {
+        ASSERT_TRUE(level.Shown(button)) << button;
+        ASSERT_TRUE(level.Shown(button + "Plate")) << button;
+        const Rect b = OnScreen(level, button), plate = OnScreen(level, button + "Plate");
+        EXPECT_NEAR(plate.center().x, b.center().x, 0.5f) << "the plate lies under " << button;
+        EXPECT_LT(plate.y, b.y + 10) << "at its foot";
+        sum += b.center().x - middle;
+    }
+    EXPECT_NEAR(sum, 0, 0.5f) << "the row is centred on " << panel;
+    for (const std::string& button : hidden) {
+        EXPECT_FALSE(level.Shown(button)) << button;
+        EXPECT_FALSE(level.Shown(button + "Plate")) << "no empty plate where " << button << " was";
+    }
 }
 
 TEST(PanelsTest, TheBackKeyPausesResumesDoesNothingInTheCelebrationAndLeavesFromTheCompletedPanel) {
@@ -69,6 +95,21 @@ TEST(PanelsTest, TheBackKeyPausesResumesDoesNothingInTheCelebrationAndLeavesFrom
     EXPECT_TRUE(UsageEvents::reported().empty());
 }
 
+TEST(PanelsTest, ThePauseButtonStaysOverTheOverlaySoItsSecondPressGoesOnPlaying) {
+    LevelPlay level(ShortLevel());
+    level.Seconds(0.5);
+    level.Tap("PauseButton");
+    EXPECT_EQ(level.State(), "paused");
+    EXPECT_EQ(UI::RaycastAll(OnScreen(level, "PauseButton").center()).front()->name(), "PauseButton") << "nothing lies over it";
+    level.Seconds(1);
+    level.Tap("PauseButton");
+    level.Frames(2);
+    EXPECT_EQ(level.State(), "playing");
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_FALSE(level.Shown("PanelOverlay"));
+    EXPECT_EQ(UsageEvents::reported(), (Events{{"gameplay_button_clicked", "pause_button"}, {"gameplay_button_clicked", "pause_button"}}));
+}
+
 TEST(PanelsTest, ThePausePanelsButtonsGoOnReplayOrLeaveWithTheTimeScaleBackAtOne) {
     struct Case {
         const char* button;
@@ -118,7 +159,8 @@ TEST(PanelsTest, TheCompletedPanelsButtonsLeadToTheGridTheSameLevelOrTheNextOne)
         SCOPED_TRACE(std::string(c.level) + " " + c.button);
         LevelPlay level(ShortLevel(), c.level, {"Test2", "Test4"});
         ToTheCompletedPanel(level);
-        for (const char* shown : {"CompletedMenu", "CompletedReplay", "CompletedNext"}) EXPECT_TRUE(level.Shown(shown)) << shown;
+        level.Frames(20);
+        ExpectARowCentredOnItsPanel(level, "PanelCompleted", {"CompletedMenu", "CompletedReplay", "CompletedNext"}, {});
         level.Tap(c.button);
         level.Frames(1);
         EXPECT_EQ(level.Scene(), c.next);
@@ -139,9 +181,8 @@ TEST(PanelsTest, AKidCarRideOffersNoReplayAndNoNextAndEveryWayOutEndsTheRide) {
         EXPECT_EQ(level.Truck().transform().root().gameObject().name(), "KidCar3");
         level.Seconds(0.5);
         level.Tap("PauseButton");
-        EXPECT_TRUE(level.Shown("ButtonMenu"));
-        EXPECT_TRUE(level.Shown("ButtonContinue"));
-        EXPECT_FALSE(level.Shown("ButtonReplay"));
+        level.Frames(20);  // the panel has opened
+        ExpectARowCentredOnItsPanel(level, "PanelPause", {"ButtonMenu", "ButtonContinue"}, {"ButtonReplay"});
         level.Tap("ButtonMenu");
         level.Frames(1);
         EXPECT_EQ(level.Scene(), "CarSelect");
@@ -153,9 +194,8 @@ TEST(PanelsTest, AKidCarRideOffersNoReplayAndNoNextAndEveryWayOutEndsTheRide) {
         SCOPED_TRACE(backKey ? "the back key on the completed panel" : "the completed panel's menu");
         LevelPlay level(ShortLevel(), "Test3", {}, ride);
         ToTheCompletedPanel(level);
-        EXPECT_TRUE(level.Shown("CompletedMenu"));
-        EXPECT_FALSE(level.Shown("CompletedReplay"));
-        EXPECT_FALSE(level.Shown("CompletedNext"));
+        level.Frames(20);
+        ExpectARowCentredOnItsPanel(level, "PanelCompleted", {"CompletedMenu"}, {"CompletedReplay", "CompletedNext"});
         EXPECT_FALSE(std::filesystem::exists(UserData::FilePath())) << "a ride records no progress";
         if (backKey)
             level.BackKey();

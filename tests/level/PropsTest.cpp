@@ -90,6 +90,52 @@ TEST(BaloonTest, BalloonsFloatUpSpinningAndAFingerPopsThoseItTouches) {
     EXPECT_NEAR(level.Heard(kBaloon, stacked) / onePop, 2.0f, 0.3f);
 }
 
+// On a phone the first finger holds the gas: balloons that rise over it stay, and the other hand
+// pops them; on a computer the mouse pops them.
+TEST(BaloonTest, EveryFingerThatHoldsNoControlPopsBalloonsAndTheFingerOnThePedalPopsNone) {
+    LevelPlay level(ShortLevel());
+    level.DriveToTheFinish();  // the gas still held, by its finger
+    const Vector2 gas = level.world.Find("GasPedal")->GetComponent<RectTransform>()->ScreenCentre();
+    ASSERT_TRUE(level.Until([&] { return level.Shown("Balloons"); }, 6));
+    int overThePedal = 0;  // frames in which a balloon lay under the held finger
+    level.afterFrame = [&] {
+        for (GameObject* hit : UI::RaycastAll(gas)) overThePedal += hit->CompareTag("Baloon");
+    };
+    level.Seconds(4);
+    level.afterFrame = {};
+    EXPECT_GT(overThePedal, 0) << "a balloon rose over the held pedal";
+    EXPECT_EQ(level.Bones().baloonsPopped(), 0) << "the finger on the pedal popped nothing";
+
+    // A second finger, down where the game is and slid across the screen, pops what it meets.
+    std::vector<GameObject*> balloons;
+    for (const auto& o : level.world.objects())
+        if (o->CompareTag("Baloon") && o->activeInHierarchy() && OnScreen(*o).y > 0 && OnScreen(*o).y < 700) balloons.push_back(o.get());
+    ASSERT_FALSE(balloons.empty()) << "balloons still on the screen";
+    const Vector2 onOne = OnScreen(*balloons.front());
+    const int before = level.frame();
+    level.Next([onOne](InputState& s) { s.FingerDown(11, onOne); });
+    level.Frames(6);
+    EXPECT_GE(level.Bones().baloonsPopped(), 1);
+    EXPECT_TRUE(level.HeardSince(kBaloon, before));
+    level.Next([onOne](InputState& s) { s.FingerUp(11, onOne); });
+    level.Frames(2);
+
+    // The mouse pops them too when no finger is down.
+    level.Next([gas](InputState& s) { s.FingerUp(3, gas); });
+    level.Frames(2);
+    balloons.clear();
+    for (const auto& o : level.world.objects())
+        if (o->CompareTag("Baloon") && o->activeInHierarchy() && !o->destroyPending() && OnScreen(*o).y > 0 && OnScreen(*o).y < 700)
+            balloons.push_back(o.get());
+    ASSERT_FALSE(balloons.empty());
+    const int popped = level.Bones().baloonsPopped();
+    const Vector2 under = OnScreen(*balloons.front());
+    level.Next([under](InputState& s) { s.MouseButtonDown(0, under); });
+    level.Frames(2);
+    EXPECT_GT(level.Bones().baloonsPopped(), popped);
+    EXPECT_EQ(level.Bones().coinsCollected, 0) << "no coins for balloons";
+}
+
 TEST(BeachBallTest, TheTruckKicksItUpAndAwayThroughTheTrackAndItIsGoneThreeSecondsLater) {
     LevelPlay level(ShortLevel({{"props", {{{"type", "BeachBall"}, {"x", 5}}}}}));
     GameObject* ball = &level.world.Find("BeachBall")->transform().Find("Ball")->gameObject();

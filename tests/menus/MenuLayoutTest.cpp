@@ -1,10 +1,12 @@
 // Every menu at every shape of window a child's device or a desktop window may have, from portrait
-// to 21:9, and straight after a resize: each button whole on the screen and clear of the others,
-// the card whole inside the picker. The pictures are kept in the build folder to look at.
+// to 21:9, and straight after a resize: each control whole on the screen and clear of the others,
+// big enough for the finger that taps it on a phone of that shape, the card whole inside the
+// picker, and upright screens used across their width. The pictures are kept in the build folder to
+// look at.
 #include "MenuRun.h"
 #include "platform/core/Screen.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 
@@ -21,11 +23,11 @@ bool Overlap(const Rect& a, const Rect& b) {
     return a.x + e < b.max().x && b.x + e < a.max().x && a.y + e < b.max().y && b.y + e < a.max().y;
 }
 
-// The buttons a child sees: active, with their picture shown, and not wholly clipped away (the
+// The controls a finger sees: active, with their picture shown, and not wholly clipped away (the
 // more-apps page's other banners, outside its window).
 std::vector<GameObject*> ShownButtons(World& world) {
     std::vector<GameObject*> out;
-    for (Button* b : world.FindObjectsOfType<Button>()) {
+    for (Selectable* b : world.FindObjectsOfType<Selectable>()) {
         auto* g = b->GetComponent<Graphic>();
         if (!g || !g->enabled() || g->color.a <= 0) continue;
         std::optional<Rect> clip;
@@ -42,6 +44,18 @@ struct Shape {
     int w, h;
 };
 const Shape kShapes[] = {{1280, 720}, {1024, 768}, {2520, 1080}, {1920, 1200}, {720, 1000}, {1080, 1920}, {800, 600}};
+
+// Each shape measured as a phone's screen, about 65 mm across its shorter side (a 6-inch phone:
+// 1080 pixels at about 420 to the inch), the smallest it is seen at.
+float Millimetres(float pixels, Shape s) { return pixels * 65.0f / static_cast<float>(std::min(s.w, s.h)); }
+// What a finger needs: a small child's at least 12 mm, a grown-up's 7 mm (the platforms' 44 to 48
+// points). The page dots are no one's target: the swipe and the big arrows turn the pages.
+constexpr float kChildFinger = 12, kGrownUpFinger = 7;
+bool ForGrownUps(const std::string& scene, const std::string& control) {
+    return scene == "ParentsPage" || scene == "MoreApps" || control == "ParentsButton" || control == "MoreAppsButton" ||
+           control == "RateButton" || control.rfind("Answer", 0) == 0 || control == "GateClose";
+}
+bool PageDot(const std::string& control) { return control.rfind("Dot", 0) == 0; }
 
 class MenuLayout : public ::testing::TestWithParam<std::string> {};
 
@@ -64,16 +78,27 @@ TEST_P(MenuLayout, EveryButtonIsWholeOnScreenAtEveryShape) {
         for (GameObject* b : buttons) {
             const Rect r = b->GetComponent<RectTransform>()->ScreenRect();
             EXPECT_TRUE(Inside(r, screen)) << b->name();
-            EXPECT_GT(std::min(r.width, r.height), 0.07f * std::min(s.w, s.h)) << b->name() << " is big enough for a finger";
+            const float finger = ForGrownUps(GetParam(), b->name()) ? kGrownUpFinger : kChildFinger;
+            if (!PageDot(b->name())) {
+                EXPECT_GE(Millimetres(std::min(r.width, r.height), s), finger) << b->name() << " is big enough for its finger";
+            }
             for (GameObject* other : buttons) {
                 if (other == b) continue;
                 EXPECT_FALSE(Overlap(r, other->GetComponent<RectTransform>()->ScreenRect())) << b->name() << " and " << other->name();
             }
         }
+        const bool upright = s.h > s.w;
         if (GameObject* card = run.world().Find("Card")) {
             const Rect window = run.world().Find("Scroller")->GetComponent<RectTransform>()->ScreenRect();
-            EXPECT_TRUE(Inside(card->GetComponent<RectTransform>()->ScreenRect(), window)) << "the card is whole in the picker";
+            const Rect r = card->GetComponent<RectTransform>()->ScreenRect();
+            EXPECT_TRUE(Inside(r, window)) << "the card is whole in the picker";
             EXPECT_TRUE(Inside(run.world().Find("Dots")->GetComponent<RectTransform>()->ScreenRect(), screen));
+            if (upright) {
+                EXPECT_GE(r.width, 0.9f * s.w) << "an upright screen's width is the card's";
+            }
+        }
+        if (GameObject* grid = run.world().Find("Grid"); grid && upright) {
+            EXPECT_GE(grid->GetComponent<RectTransform>()->ScreenRect().width, 0.9f * s.w) << "the grid uses the width";
         }
         EXPECT_TRUE(run.game().Screenshot(shots / (GetParam() + "-" + name + ".png")));
     }
@@ -98,7 +123,7 @@ TEST(GateLayout, IsWholeOnScreenAtEveryShape) {
             const Rect r = run.world().Find(part)->GetComponent<RectTransform>()->ScreenRect();
             EXPECT_TRUE(Inside(r, screen)) << part;
             if (std::string(part) != "Panel" && std::string(part) != "Equation") {
-                EXPECT_GT(std::min(r.width, r.height), 0.07f * std::min(s.w, s.h)) << part << " is big enough for a finger";
+                EXPECT_GE(Millimetres(std::min(r.width, r.height), s), kGrownUpFinger) << part << " is big enough for a finger";
             }
         }
     }

@@ -2,6 +2,7 @@
 // take the completed panel's ways on.
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -58,6 +59,62 @@ TEST(LevelRun, Usa1FromAnEmptyDataFolderToTheCompletedPanelCountsStoresAndRecord
     const std::string dump = Output(Program() + " progress dump " + (data / "UserData.dat").string(), status);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(dump, "Usa: 1,0,0,0,0,0,0,0,0\n");
+}
+
+// The program's report at the end of a headless run of Usa1 with this script (and these options).
+json ReportOfUsa1(const json& script, const std::string& options = "") {
+    TempDir dir;
+    std::ofstream(dir / "input.json") << script.dump();
+    int status = 0;
+    const std::string out = Output(Program() + " --headless --scene Usa1 --seed 3 --report " + options + " --input " +
+                                       (dir / "input.json").string() + " --data-dir " + (dir / "data").string() + " 2>/dev/null",
+                                   status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    return LastLine(out);
+}
+float CentreX(const json& control) { return control["x"].get<float>() + control["width"].get<float>() / 2; }
+
+TEST(LevelRun, ThePauseButtonsSecondPressGoesOnPlaying) {
+    const json report = ReportOfUsa1(json::array({{{"at", 1}, {"tap", "ui:PauseButton"}}, {{"at", 2}, {"tap", "ui:PauseButton"}}}));
+    EXPECT_EQ(report["level"]["state"], "playing");
+    EXPECT_EQ(report["events"], json::array({{"gameplay_button_clicked", "pause_button"}, {"gameplay_button_clicked", "pause_button"}}));
+    EXPECT_GT(report["time"].get<double>(), 2.5) << "game time runs again";
+}
+
+TEST(LevelRun, AKidCarRidesPanelsShowTheirButtonsCentred) {
+    const json paused = ReportOfUsa1(json::array({{{"at", 1}, {"tap", "ui:PauseButton"}}}), "--kid-car 1");
+    ASSERT_EQ(paused["level"]["state"], "paused");
+    const json& c = paused["controls"];
+    EXPECT_FALSE(c.contains("ButtonReplay"));
+    ASSERT_TRUE(c.contains("ButtonMenu") && c.contains("ButtonContinue")) << c.dump();
+    EXPECT_NEAR((CentreX(c["ButtonMenu"]) + CentreX(c["ButtonContinue"])) / 2, 640, 1) << "the two stand round the middle";
+
+    const json completed = ReportOfUsa1(json::array({{{"at", 0.5}, {"press", "ui:GasPedal"}}, {{"at", 100}, {"release", "ui:GasPedal"}}}), "--kid-car 1");
+    ASSERT_EQ(completed["level"]["state"], "completed");
+    const json& d = completed["controls"];
+    EXPECT_FALSE(d.contains("CompletedReplay"));
+    EXPECT_FALSE(d.contains("CompletedNext"));
+    ASSERT_TRUE(d.contains("CompletedMenu")) << d.dump();
+    EXPECT_NEAR(CentreX(d["CompletedMenu"]), 640, 1) << "the one button in the middle";
+    for (const char* off : {"GasPedal", "BrakePedal", "JumpButton", "PauseButton"}) {
+        EXPECT_FALSE(d[off]["live"].get<bool>()) << off;
+        EXPECT_LT(d[off]["opacity"].get<float>(), 0.5f) << off << " looks off";
+    }
+    EXPECT_EQ(completed["level"]["baloonsPopped"], 0) << "the finger on the gas pedal pops no balloon rising over it";
+}
+
+// A second finger sweeping the screen the whole time: before the finish it presses nothing (it
+// went down where no control is), during the celebration it pops balloons.
+TEST(LevelRun, ASecondFingerPopsBalloonsWhileTheFirstHoldsTheGas) {
+    json script = json::array({{{"at", 0.5}, {"press", "ui:GasPedal"}}, {{"at", 20}, {"press", "point:640,420"}}});
+    for (int step = 0; step < 800; ++step) {
+        const double x = 40 + 1200 * std::fabs(std::fmod(step / 20.0, 2.0) - 1);
+        const double y = 120 + 80 * (step % 7);
+        script.push_back({{"at", 20.1 + step * 0.1}, {"move", "point:" + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y))}});
+    }
+    const json report = ReportOfUsa1(script, "--kid-car 1");
+    ASSERT_EQ(report["level"]["state"], "completed");
+    EXPECT_GT(report["level"]["baloonsPopped"].get<int>(), 0);
 }
 
 TEST(LevelRun, TheCompletedPanelsNextAfterUsa3RunsUsa4) {

@@ -1,11 +1,10 @@
 #include "platform/audio/SoundLibrary.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <iterator>
 #include <fstream>
 #include <sstream>
 
+#include "platform/audio/BakedClip.h"
 #include "platform/audio/SoundRecipeParser.h"
 #include "platform/core/Log.h"
 
@@ -34,7 +33,6 @@ AudioClipPtr SoundLibrary::Get(std::string_view name) {
         clip = ReadBaked(std::string(name), file);
         if (!clip) try {
                 clip = Make(file, sampleRate_);
-                WriteBaked(*clip);
             } catch (const SoundRecipeError& error) {
                 Log::Write(std::string("Sound recipe error: ") + error.what());
             }
@@ -43,71 +41,31 @@ AudioClipPtr SoundLibrary::Get(std::string_view name) {
     return clip;
 }
 
-namespace {
-// A baked clip: a short header, then the samples as 32-bit floats in this machine's byte order.
-constexpr char kBakedMagic[8] = {'B', 'R', 'C', 'L', 'I', 'P', '1', '\0'};
-struct BakedHeader {
-    char magic[8];
-    uint32_t sampleRate;
-    uint32_t reserved;
-    uint64_t frames;
-};
-}  // namespace
-
 AudioClipPtr SoundLibrary::ReadBaked(const std::string& name, const std::filesystem::path& recipe) const {
     if (baked_.empty()) return nullptr;
-    const auto file = baked_ / (name + ".clip");
-    std::error_code error;
-    auto bakedTime = std::filesystem::last_write_time(file, error);
-    if (error || bakedTime < std::filesystem::last_write_time(recipe, error) || error) return nullptr;
-    std::ifstream in(file, std::ios::binary);
-    BakedHeader header{};
-    if (!in.read(reinterpret_cast<char*>(&header), sizeof header) ||
-        !std::equal(std::begin(kBakedMagic), std::end(kBakedMagic), header.magic) ||
-        header.sampleRate != static_cast<uint32_t>(sampleRate_))
+    const auto file = baked_ / (name + std::string(BakedClip::kExtension));
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(file, missing)) return nullptr;  // made from its recipe, as always
+    BakedClip header;
+    std::string error;
+    if (!BakedClip::ReadHeader(file, header, error)) {
+        Log::Write("Sound '" + name + "': " + file.string() + " " + error + ": made from its recipe instead");
         return nullptr;
-    const auto size = std::filesystem::file_size(file, error);
-    if (error || size != sizeof header + header.frames * sizeof(float)) return nullptr;  // torn or foreign
-    // The samples wait until the clip is first played; by then the file is read again from where
-    // they start, and one that no longer holds them leaves the clip silent.
-    const size_t frames = header.frames;
-    return std::make_shared<AudioClip>(name, sampleRate_, frames, [file, name, frames] {
-        std::vector<float> samples(frames);
-        std::ifstream again(file, std::ios::binary);
-        std::error_code ignored;
-        if (std::filesystem::file_size(file, ignored) != sizeof(BakedHeader) + frames * sizeof(float) ||
-            !again.seekg(sizeof(BakedHeader)) ||
-            !again.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)))) {
-            Log::Write("Sound '" + name + "' could no longer be read from " + file.string() + ": it stays silent");
-            samples.clear();
-        }
+    }
+    // A clip made from other text than the recipe's is out of date: the recipe makes it anew.
+    std::ifstream in(recipe, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (header.recipeStamp != BakedClip::Stamp(text.str()) || header.sampleRate != sampleRate_) return nullptr;
+    // The samples wait until the clip is first played; by then a file that no longer holds them
+    // whole leaves the clip silent.
+    return std::make_shared<AudioClip>(name, sampleRate_, header.frames, [file, name, header] {
+        std::vector<float> samples;
+        std::string why;
+        if (!BakedClip::ReadSamples(file, header, samples, why))
+            Log::Write("Sound '" + name + "' could no longer be read: " + file.string() + " " + why + ": it stays silent");
         return samples;
     });
-}
-
-void SoundLibrary::WriteBaked(const AudioClip& clip) const {
-    if (baked_.empty()) return;
-    std::error_code error;
-    std::filesystem::create_directories(baked_, error);
-    BakedHeader header{};
-    std::copy(std::begin(kBakedMagic), std::end(kBakedMagic), header.magic);
-    header.sampleRate = static_cast<uint32_t>(clip.SampleRate());
-    header.frames = clip.Frames();
-    // Written whole to a temporary name and renamed, so a reader never sees half a clip.
-    const auto file = baked_ / (clip.Name() + ".clip");
-    const auto temp = baked_ / (clip.Name() + ".clip.partial");
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&header), sizeof header);
-        out.write(reinterpret_cast<const char*>(clip.Samples().data()),
-                  static_cast<std::streamsize>(clip.Samples().size() * sizeof(float)));
-        if (!out) {
-            std::filesystem::remove(temp, error);
-            return;  // a read-only folder just means the clip is made again next time
-        }
-    }
-    std::filesystem::rename(temp, file, error);
-    if (error) std::filesystem::remove(temp, error);
 }
 
 int SoundLibrary::LoadAll() {

@@ -11,13 +11,13 @@
 namespace engine {
 
 // The game's sounds by name, made from the recipes in one folder (NAME.sound) the first
-// time each is asked for and kept from then on. Making all of them takes a fraction of a
-// second, so nothing is cached on disk.
+// time each is asked for and kept from then on.
 class SoundLibrary {
 public:
     explicit SoundLibrary(std::filesystem::path folder, int sampleRate = kSynthSampleRate);
-    // Clips made earlier (by the build, or by an earlier run) are kept in `folder` and read back
-    // instead of being made again while they are newer than their recipe; the game starts faster.
+    // The clips the build made (NAME.clip, see BakedClip) are read from `folder` instead of being
+    // made again while they were made from the recipe as it is; the game starts faster. One that
+    // is cut short or damaged is said once in the log.
     void SetBakedFolder(std::filesystem::path folder) { baked_ = std::move(folder); }
 
     // The clip, or nullptr when there is no such recipe or it is broken; either is said
@@ -35,7 +35,6 @@ public:
 
 private:
     AudioClipPtr ReadBaked(const std::string& name, const std::filesystem::path& recipe) const;
-    void WriteBaked(const AudioClip& clip) const;
     std::filesystem::path folder_;
     std::filesystem::path baked_;
     int sampleRate_;

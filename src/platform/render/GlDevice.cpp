@@ -200,10 +200,15 @@ void GlDevice::Draw(const DrawCall& call) {
 
     GLint unit = 0;
     std::vector<GLint> samplersSet;
-    auto bindTexture = [&](GLint location, const Texture& texture) {
+    bool unreadablePicture = false;
+    auto bindTexture = [&](GLint location, const Texture& texture, bool main = false) {
         // Making a texture binds it, so the unit is chosen first.
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
         auto* t = static_cast<GlTexture*>(texture.Resolve(*this));
+        // A picture whose file cannot be read (said once by the texture) is drawn as a missing one:
+        // not at all; any other sampler of a pass reads white instead.
+        if (!t && main) unreadablePicture = true;
+        if (!t && &texture != Texture::White().get()) t = static_cast<GlTexture*>(Texture::White()->Resolve(*this));
         glBindTexture(GL_TEXTURE_2D, t ? t->id : 0);
         glUniform1i(location, unit);
         samplersSet.push_back(location);
@@ -227,7 +232,7 @@ void GlDevice::Draw(const DrawCall& call) {
                     if (u->type == GL_FLOAT_MAT4) glUniformMatrix4fv(u->location, 1, GL_FALSE, v.data);
                     break;
                 case ShaderValue::Kind::Texture:
-                    if (u->type == GL_SAMPLER_2D && v.texture) bindTexture(u->location, *v.texture);
+                    if (u->type == GL_SAMPLER_2D && v.texture) bindTexture(u->location, *v.texture, v.name == "_MainTex");
                     break;
             }
         }
@@ -237,6 +242,7 @@ void GlDevice::Draw(const DrawCall& call) {
         if (u.type == GL_SAMPLER_2D && std::find(samplersSet.begin(), samplersSet.end(), u.location) == samplersSet.end())
             bindTexture(u.location, *Texture::White());
     glActiveTexture(GL_TEXTURE0);
+    if (unreadablePicture) return;
 
     if (call.blend == BlendMode::Opaque) {
         glDisable(GL_BLEND);

@@ -3,11 +3,15 @@
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <memory>
+
+#include <zstd.h>
 
 namespace engine {
 namespace {
 
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kMagic = 0x58545242u;  // "BRTX"
+constexpr uint32_t kVersion = 2;          // 1 held the levels unpacked
 constexpr size_t kHeaderWords = 8;
 
 bool Fail(std::string& error, const std::string& why) {
@@ -66,16 +70,41 @@ std::vector<uint8_t> TextureFile::HalfLevel(const uint8_t* rgba, int width, int 
     return out;
 }
 
+namespace {
+ZSTD_DCtx* UnpackingContext() {
+    // One per thread, kept: a context is worth keeping across the pictures of a level.
+    thread_local std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> context(ZSTD_createDCtx(), ZSTD_freeDCtx);
+    return context.get();
+}
+
+size_t LevelBytes(int width, int height, int level) {
+    return static_cast<size_t>(TextureFile::LevelWidth(width, level)) * TextureFile::LevelWidth(height, level) * 4;
+}
+}  // namespace
+
 bool TextureFile::Write(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba,
-                        std::string& error) {
+                        std::string& error, int packing) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4)
         return Fail(error, "not a picture of " + std::to_string(width) + "x" + std::to_string(height));
     TextureCoverage coverage = TextureCoverage::Measure(rgba.data(), width, height);
     std::vector<std::vector<uint8_t>> levels{rgba};
     for (int w = width, h = height; w > 1 || h > 1; w = LevelWidth(w, 1), h = LevelWidth(h, 1))
         levels.push_back(HalfLevel(levels.back().data(), w, h));
+    std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> packer(ZSTD_createCCtx(), ZSTD_freeCCtx);
+    ZSTD_CCtx_setParameter(packer.get(), ZSTD_c_compressionLevel, packing);
+    ZSTD_CCtx_setParameter(packer.get(), ZSTD_c_checksumFlag, 1);  // a damaged frame is told from a good one
+    std::vector<std::vector<uint8_t>> packed;
+    std::vector<uint32_t> sizes;
+    for (const auto& level : levels) {
+        std::vector<uint8_t> frame(ZSTD_compressBound(level.size()));
+        const size_t size = ZSTD_compress2(packer.get(), frame.data(), frame.size(), level.data(), level.size());
+        if (ZSTD_isError(size)) return Fail(error, std::string("cannot pack the picture: ") + ZSTD_getErrorName(size));
+        frame.resize(size);
+        sizes.push_back(static_cast<uint32_t>(size));
+        packed.push_back(std::move(frame));
+    }
     const std::array<uint32_t, kHeaderWords> header{
-        0x58545242u,  // "BRTX"
+        kMagic,
         kVersion,
         static_cast<uint32_t>(width),
         static_cast<uint32_t>(height),
@@ -88,8 +117,9 @@ bool TextureFile::Write(const std::filesystem::path& file, int width, int height
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(header.data()), sizeof(header));
+        out.write(reinterpret_cast<const char*>(sizes.data()), static_cast<std::streamsize>(sizes.size() * sizeof(uint32_t)));
         out.write(reinterpret_cast<const char*>(coverage.cells.data()), static_cast<std::streamsize>(coverage.cells.size()));
-        for (const auto& level : levels) out.write(reinterpret_cast<const char*>(level.data()), static_cast<std::streamsize>(level.size()));
+        for (const auto& frame : packed) out.write(reinterpret_cast<const char*>(frame.data()), static_cast<std::streamsize>(frame.size()));
         if (!out) return Fail(error, "cannot write " + temporary.string());
     }
     std::error_code ec;
@@ -100,10 +130,10 @@ bool TextureFile::Write(const std::filesystem::path& file, int width, int height
 
 namespace {
 // `level` -1 reads every level, -2 none.
-bool ReadFrom(std::ifstream& in, const std::filesystem::path& file, TextureFile& out, int level, std::string& error) {
+bool ReadFrom(std::ifstream& in, TextureFile& out, int level, std::string& error) {
     std::array<uint32_t, kHeaderWords> header{};
-    if (!in.read(reinterpret_cast<char*>(header.data()), sizeof(header))) return Fail(error, "too short");
-    if (header[0] != 0x58545242u || header[1] != kVersion) return Fail(error, "not a picture of this build's form");
+    if (!in.read(reinterpret_cast<char*>(header.data()), sizeof(header))) return Fail(error, "cut short");
+    if (header[0] != kMagic || header[1] != kVersion) return Fail(error, "not a picture of this build's form");
     out.width = static_cast<int>(header[2]);
     out.height = static_cast<int>(header[3]);
     const int levels = static_cast<int>(header[4]);
@@ -114,26 +144,52 @@ bool ReadFrom(std::ifstream& in, const std::filesystem::path& file, TextureFile&
         out.coverage.cellsX != (out.width + TextureCoverage::kCellSize - 1) / TextureCoverage::kCellSize ||
         out.coverage.cellsY != (out.height + TextureCoverage::kCellSize - 1) / TextureCoverage::kCellSize)
         return Fail(error, "damaged header");
+    out.packedSize.assign(static_cast<size_t>(levels), 0);
+    if (!in.read(reinterpret_cast<char*>(out.packedSize.data()), static_cast<std::streamsize>(levels * sizeof(uint32_t))))
+        return Fail(error, "cut short");
     out.coverage.cells.resize(static_cast<size_t>(out.coverage.cellsX) * out.coverage.cellsY);
     if (!in.read(reinterpret_cast<char*>(out.coverage.cells.data()), static_cast<std::streamsize>(out.coverage.cells.size())))
-        return Fail(error, "too short");
+        return Fail(error, "cut short");
     out.levelStart.clear();
     size_t total = 0;
     for (int l = 0; l < levels; ++l) {
         out.levelStart.push_back(total);
-        total += static_cast<size_t>(TextureFile::LevelWidth(out.width, l)) * TextureFile::LevelWidth(out.height, l) * 4;
+        total += LevelBytes(out.width, out.height, l);
+        // No frame is larger than its level stored plainly, with the frame's own few bytes.
+        if (out.packedSize[static_cast<size_t>(l)] > ZSTD_compressBound(LevelBytes(out.width, out.height, l)))
+            return Fail(error, "damaged header");
     }
     if (level == -2) return true;
     if (level >= levels) return Fail(error, "no level " + std::to_string(level));
-    size_t from = 0, size = total;
-    if (level >= 0) {
-        from = out.levelStart[static_cast<size_t>(level)];
-        size = (level + 1 < levels ? out.levelStart[static_cast<size_t>(level) + 1] : total) - from;
-        in.seekg(static_cast<std::streamoff>(from), std::ios::cur);
+    // A file cut short is refused whichever level is asked for, as a damaged one is.
+    std::streamoff whole = in.tellg();
+    for (uint32_t size : out.packedSize) whole += size;
+    const std::streamoff here = in.tellg();
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    if (length != whole)
+        return Fail(error, (length < whole ? "cut short (" : "damaged (") + std::to_string(length) + " of " + std::to_string(whole) + " bytes)");
+    in.seekg(here);
+    const int first = level >= 0 ? level : 0, last = level >= 0 ? level : levels - 1;
+    std::streamoff skip = 0;
+    for (int l = 0; l < first; ++l) skip += out.packedSize[static_cast<size_t>(l)];
+    if (skip > 0) in.seekg(skip, std::ios::cur);
+    const size_t from = out.levelStart[static_cast<size_t>(first)];
+    const size_t until = last + 1 < levels ? out.levelStart[static_cast<size_t>(last) + 1] : total;
+    out.pixels.resize(until - from);
+    std::vector<uint8_t> frame;
+    for (int l = first; l <= last; ++l) {
+        frame.resize(out.packedSize[static_cast<size_t>(l)]);
+        if (!in.read(reinterpret_cast<char*>(frame.data()), static_cast<std::streamsize>(frame.size())))
+            return Fail(error, "cut short");
+        const size_t want = LevelBytes(out.width, out.height, l);
+        uint8_t* into = out.pixels.data() + (out.levelStart[static_cast<size_t>(l)] - from);
+        const size_t got = ZSTD_decompressDCtx(UnpackingContext(), into, want, frame.data(), frame.size());
+        if (ZSTD_isError(got) || got != want) {
+            out.pixels.clear();
+            return Fail(error, "damaged (level " + std::to_string(l) + " does not unpack)");
+        }
     }
-    out.pixels.resize(size);
-    if (!in.read(reinterpret_cast<char*>(out.pixels.data()), static_cast<std::streamsize>(size)))
-        return Fail(error, file.filename().string() + " is too short for its pixels");
     return true;
 }
 }  // namespace
@@ -141,19 +197,19 @@ bool ReadFrom(std::ifstream& in, const std::filesystem::path& file, TextureFile&
 bool TextureFile::ReadHeader(const std::filesystem::path& file, TextureFile& out, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return Fail(error, "no such file");
-    return ReadFrom(in, file, out, -2, error);
+    return ReadFrom(in, out, -2, error);
 }
 
 bool TextureFile::Read(const std::filesystem::path& file, TextureFile& out, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return Fail(error, "no such file");
-    return ReadFrom(in, file, out, -1, error);
+    return ReadFrom(in, out, -1, error);
 }
 
 bool TextureFile::ReadLevel(const std::filesystem::path& file, int level, TextureFile& out, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return Fail(error, "no such file");
-    return ReadFrom(in, file, out, level, error);
+    return ReadFrom(in, out, level, error);
 }
 
 }  // namespace engine

@@ -29,17 +29,24 @@ struct TextureCoverage {
 };
 
 // A picture in the form the build makes of it: premultiplied RGBA rows from the bottom, as the
-// GPU takes them, with every smaller level for drawing it small, and its coverage. Loading one is a
-// read, with no decoding. The file (little-endian):
+// GPU takes them, with every smaller level for drawing it small, and its coverage. Each level is
+// one Zstandard frame of its own, so one level is read without the others, and unpacking is all
+// the decoding there is (the flat-coloured art packs about 25 to 1 and unpacks at gigabytes a
+// second). The file (little-endian):
 //   "BRTX", version, width, height, levels, cellsX, cellsY, opaque (u32 each)
-//   cellsX * cellsY coverage bytes, then each level's bytes, largest first
+//   each level's packed size (u32 each), cellsX * cellsY coverage bytes,
+//   then each level's frame, largest first
 struct TextureFile {
     static constexpr const char* kExtension = ".brtx";
+    // How hard the build packs: measured on the game's art, level 19 packs 230 pictures into 13 MB
+    // (level 3: 17 MB, 9: 15 MB), and unpacking costs the same at every level.
+    static constexpr int kBuildPacking = 19;
 
     int width = 0, height = 0;
     TextureCoverage coverage;
     std::vector<uint8_t> pixels;     // all levels, one after another (empty when only the header was read)
     std::vector<size_t> levelStart;  // where each level begins in `pixels`
+    std::vector<uint32_t> packedSize;  // of each level's frame in the file
 
     static int LevelWidth(int width, int level) { return std::max(1, width >> level); }
 
@@ -49,9 +56,10 @@ struct TextureFile {
     // One level's pixels only (0 the largest), with the header.
     static bool ReadLevel(const std::filesystem::path& file, int level, TextureFile& out, std::string& error);
     int levels() const { return static_cast<int>(levelStart.size()); }
-    // `rgba`: premultiplied, bottom row first; the smaller levels are made here.
+    // `rgba`: premultiplied, bottom row first; the smaller levels are made here. `packing`: the
+    // Zstandard level (1 to 19; tests pack fast).
     static bool Write(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba,
-                      std::string& error);
+                      std::string& error, int packing = 3);
     // The level below `rgba` (each pixel the mean of the 2x2 pixels above it), and the sizes.
     static std::vector<uint8_t> HalfLevel(const uint8_t* rgba, int width, int height);
 };

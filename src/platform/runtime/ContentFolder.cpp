@@ -9,11 +9,13 @@
 
 namespace engine {
 
-void UseContentFolder(const std::filesystem::path& content, const std::filesystem::path& bakedSounds) {
+void UseContentFolder(const std::filesystem::path& content, const std::filesystem::path& bakedSounds,
+                      const std::filesystem::path& assets) {
     ContentLoader::SetContentRoot(content);
     ContentLoader::InstallResourceLoaders();
     RenderAssets::InstallLoaders();
     RenderAssets::SetContentDirectory(content);  // the shaders come from the same folder
+    if (!assets.empty() && assets != RenderAssets::assetsDirectory()) RenderAssets::SetAssetsDirectory(assets);
     // One library of sounds for the folder in use, kept while the folder stays the same: its clips
     // are made once per process.
     static std::unique_ptr<SoundLibrary> sounds;

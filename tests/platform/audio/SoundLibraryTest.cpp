@@ -12,7 +12,9 @@
 #include "platform/audio/AudioAnalysis.h"
 #include "platform/audio/AudioChannel.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/BakedClip.h"
 #include "platform/audio/SoundLibrary.h"
+#include "platform/audio/bake/ClipEncoder.h"
 #include "platform/core/Log.h"
 #include "support/TempDir.h"
 
@@ -156,33 +158,68 @@ TEST_F(BrokenRecipes, GiveNoClipAndOneLogLineNamingFileAndLine) {
     EXPECT_EQ(library.LoadAll(), 1);
 }
 
-// A baked clip brings back what was made, read at its first play; a baked file cut short before
-// then leaves a silent clip of the length it promised, and says so once.
-TEST_F(BrokenRecipes, BakedClipsAreReadWhenFirstPlayed) {
+// A baked clip brings back what was made (within what Vorbis keeps), read at its first play. One
+// cut short is said once and the recipe makes the clip instead; one damaged after it was found
+// leaves a silent clip of the length it promised, said once; one made from another recipe is
+// quietly made anew.
+TEST_F(BrokenRecipes, BakedClipsAreReadWhenFirstPlayedAndRefusedWhenBroken) {
     const std::filesystem::path baked = folder / "baked";
-    std::vector<float> made;
-    {
-        SoundLibrary maker(folder);
-        maker.SetBakedFolder(baked);
-        made = maker.Get("good")->Samples();
-    }
-    ASSERT_TRUE(std::filesystem::exists(baked / "good.clip"));
-    for (bool cut : {false, true}) {
+    std::filesystem::create_directories(baked);
+    const AudioClipPtr made = SoundLibrary(folder).Get("good");
+    ASSERT_TRUE(made);
+    std::string error;
+    const auto bake = [&](const std::string& recipe) {
+        ASSERT_TRUE(WriteBakedClip(baked / "good.clip", *made, BakedClip::Stamp(recipe), error)) << error;
+    };
+    const std::string recipe = "tone note=A4 hold=0.2\n";
+    bake(recipe);
+    const auto size = std::filesystem::file_size(baked / "good.clip");
+    EXPECT_LT(size, made->Frames() * sizeof(float) / 4) << "packed";
+
+    enum class Break { Nothing, CutBeforeFound, DamagedAfterFound, OtherRecipe };
+    for (Break what : {Break::Nothing, Break::CutBeforeFound, Break::DamagedAfterFound, Break::OtherRecipe}) {
+        bake(what == Break::OtherRecipe ? "tone note=C4 hold=0.2\n" : recipe);
+        if (what == Break::CutBeforeFound) std::filesystem::resize_file(baked / "good.clip", size - 100);
         SoundLibrary library(folder);
         library.SetBakedFolder(baked);
         Log::Clear();
         const AudioClipPtr clip = library.Get("good");
         ASSERT_TRUE(clip);
-        EXPECT_EQ(clip->Frames(), made.size());
-        if (cut) std::filesystem::resize_file(baked / "good.clip", std::filesystem::file_size(baked / "good.clip") - 4);
-        if (!cut) {
-            EXPECT_EQ(clip->Samples(), made);
-            EXPECT_EQ(Log::Lines().size(), 0u);
-        } else {
-            EXPECT_EQ(clip->Samples(), std::vector<float>(made.size(), 0.0f));
-            EXPECT_EQ(Log::Count("could no longer be read"), 1u);
+        EXPECT_EQ(clip->Frames(), made->Frames());
+        if (what == Break::DamagedAfterFound) {
+            std::fstream f(baked / "good.clip", std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(static_cast<std::streamoff>(size / 2));
+            f.put('\x5a');
         }
-        EXPECT_EQ(clip->Samples().size(), clip->Frames());
+        const std::vector<float>& samples = clip->Samples();
+        ASSERT_EQ(samples.size(), made->Frames());
+        switch (what) {
+            case Break::Nothing: {
+                double error2 = 0, power = 0;
+                for (size_t i = 0; i < samples.size(); ++i) {
+                    error2 += (samples[i] - made->Samples()[i]) * (samples[i] - made->Samples()[i]);
+                    power += made->Samples()[i] * made->Samples()[i];
+                }
+                EXPECT_GT(10 * std::log10(power / error2), 20.0) << "signal to noise, in dB";
+                EXPECT_NE(samples, made->Samples()) << "read from the baked file, not made again";
+                EXPECT_EQ(Log::Lines().size(), 0u);
+                break;
+            }
+            case Break::CutBeforeFound:
+                EXPECT_EQ(samples, made->Samples()) << "made from the recipe";
+                ASSERT_EQ(Log::Lines().size(), 1u);
+                EXPECT_NE(Log::Lines()[0].find((baked / "good.clip").string() + " is cut short"), std::string::npos) << Log::Lines()[0];
+                break;
+            case Break::DamagedAfterFound:
+                EXPECT_EQ(samples, std::vector<float>(made->Frames(), 0.0f));
+                ASSERT_EQ(Log::Lines().size(), 1u);
+                EXPECT_NE(Log::Lines()[0].find((baked / "good.clip").string() + " is damaged"), std::string::npos) << Log::Lines()[0];
+                break;
+            case Break::OtherRecipe:
+                EXPECT_EQ(samples, made->Samples()) << "made anew from the recipe as it is";
+                EXPECT_EQ(Log::Lines().size(), 0u);
+                break;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/render/Shader.h"
+#include "platform/render/TextureFile.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -59,6 +60,55 @@ TEST_F(RenderAssetsTest, MissingPictureIsOneLogLineAndDrawsNothing) {
     world.Frame(1 / 60.f);
     EXPECT_TRUE(Near(renderer->ReadPixel(kWidth / 2, kHeight / 2), kSky));
     EXPECT_EQ(renderer->stats().sprites, 0);
+}
+
+// A packed picture cut short or damaged is refused when first drawn with one line naming its file,
+// and draws nothing, as a missing one; the pictures beside it are drawn as ever.
+TEST_F(RenderAssetsTest, DamagedOrCutShortPackedPictureIsOneLogLineAndDrawsNothing) {
+    WriteTwoTonePng("trucks/Beside", 16, 16);
+    for (const char* harm : {"intact", "cut short", "damaged"}) {
+        SCOPED_TRACE(harm);
+        Resources::Clear();
+        std::vector<uint8_t> red;
+        for (int i = 0; i < 64 * 64; ++i) red.insert(red.end(), {255, 0, 0, 255});
+        const auto file = root / "art" / "trucks" / "Packed.brtx";
+        std::string error;
+        ASSERT_TRUE(TextureFile::Write(file, 64, 64, red, error)) << error;
+        const auto size = std::filesystem::file_size(file);
+        if (std::string(harm) == "cut short") std::filesystem::resize_file(file, size - 8);
+        if (std::string(harm) == "damaged") {  // a byte in the middle of every level's frame
+            TextureFile header;
+            ASSERT_TRUE(TextureFile::ReadHeader(file, header, error)) << error;
+            std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+            std::streamoff frame = static_cast<std::streamoff>(size);
+            for (uint32_t packedSize : header.packedSize) frame -= packedSize;
+            for (uint32_t packedSize : header.packedSize) {
+                const std::streamoff at = frame + packedSize / 2;
+                f.seekg(at);
+                const char was = static_cast<char>(f.get());
+                f.seekp(at);
+                f.put(static_cast<char>(was ^ 0x5a));
+                frame += packedSize;
+            }
+        }
+        Log::Clear();
+        auto& packed = AddSprite(Resources::Load<Sprite>("trucks/Packed"), {-1, 0, 0});
+        packed.transform().SetLocalScale({1.5f, 1.5f, 1});
+        auto& beside = AddSprite(Resources::Load<Sprite>("trucks/Beside"), {1, 0, 0});
+        beside.transform().SetLocalScale({10, 10, 1});
+        world.RunFrames(2, 1 / 60.f);
+        if (std::string(harm) == "intact") {
+            EXPECT_TRUE(Near(At({-1, 0, 0}), {1, 0, 0, 1})) << Describe(At({-1, 0, 0}));
+            EXPECT_TRUE(Log::Lines().empty());
+        } else {
+            EXPECT_TRUE(Near(At({-1, 0, 0}), kSky)) << Describe(At({-1, 0, 0}));
+            ASSERT_EQ(Log::Lines().size(), 1u);
+            EXPECT_NE(Log::Lines()[0].find(file.string() + ": " + harm), std::string::npos) << Log::Lines()[0];
+        }
+        EXPECT_TRUE(Near(At({1, 0.05f, 0}), {1, 0, 0, 1})) << "the picture beside, " << Describe(At({1, 0.05f, 0}));
+        world.DestroyImmediate(packed.gameObject());
+        world.DestroyImmediate(beside.gameObject());
+    }
 }
 
 TEST_F(RenderAssetsTest, SpriteTakesPivotAndPixelsPerUnitFromTheManifest) {

@@ -1,4 +1,4 @@
-// Makes the form of a picture the game loads without decoding (see TextureFile):
+// Makes the form of a picture the game loads (see TextureFile): every level, packed.
 // picture_bake IN.png OUT.brtx
 #include <cstdio>
 
@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     }
     engine::FlipRows(picture.rgba, picture.width, picture.height);
     engine::PremultiplyAlpha(picture.rgba);
-    if (!engine::TextureFile::Write(argv[2], picture.width, picture.height, picture.rgba, error)) {
+    if (!engine::TextureFile::Write(argv[2], picture.width, picture.height, picture.rgba, error,
+                                     engine::TextureFile::kBuildPacking)) {
         std::fprintf(stderr, "picture_bake: %s\n", error.c_str());
         return 1;
     }
