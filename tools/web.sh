@@ -46,8 +46,14 @@ fetch_sources() {
     rm -f "$entries" "$entries.list"
     "${sudo_cmd[@]}" apt-get update -qq
   fi
-  mkdir -p "$libraries/src"
-  (cd "$libraries/src" && apt-get source -qq libsdl2 box2d libzstd 2>&1 | grep -v '^W: Download is performed unsandboxed' || true)
+  # The newest version whose files the mirror serves (a suite's updates may list a source it lacks).
+  local package version
+  for package in libsdl2 box2d libzstd; do
+    find "$libraries/src" -maxdepth 1 -mindepth 1 -type d -name "$package-*" | grep -q . && continue
+    for version in $(apt-cache showsrc "$package" | sed -n 's/^Version: //p' | sort -rV); do
+      (cd "$libraries/src" && apt-get source -qq "$package=$version" >/dev/null 2>&1) && break
+    done
+  done
 }
 
 # One library: unpacked from its source package (PACKAGE[/the folder of its CMake build]) and built

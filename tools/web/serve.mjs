@@ -18,7 +18,8 @@ const TYPES = {
   '.svg': 'image/svg+xml',
 };
 
-// Starts serving `folder`; resolves to the server once it listens (server.address().port).
+// Starts serving `folder`; resolves to the server once it listens (server.address().port). The
+// server keeps what it sent: `server.sent`, one { path, bytes } a file.
 export function serve(folder, port = 8080, host = '127.0.0.1') {
   const root = resolve(folder);
   const server = createServer((request, response) => {
@@ -50,9 +51,14 @@ export function serve(folder, port = 8080, host = '127.0.0.1') {
       'Content-Length': stat.size,
       'Cache-Control': 'no-cache',
     });
-    if (request.method === 'HEAD') response.end();
-    else createReadStream(file).pipe(response);
+    if (request.method === 'HEAD') {
+      response.end();
+      return;
+    }
+    server.sent.push({ path, bytes: stat.size });
+    createReadStream(file).pipe(response);
   });
+  server.sent = [];
   return new Promise((resolvePromise, reject) => {
     server.once('error', reject);
     server.listen(port, host, () => resolvePromise(server));

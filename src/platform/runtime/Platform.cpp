@@ -53,7 +53,8 @@ Platform::Parts::Parts(const PlatformSettings& settings, std::filesystem::path f
       window(WindowFor(settings)),
       nullDevice(window ? nullptr : std::make_unique<NullDevice>()),
       usageSink(data / "usage-events.jsonl"),
-      audio(settings.headless ? AudioOutput::Silent : AudioOutput::SoundCard),
+      // A sound card plays on the real clock: a run of fixed frames keeps its sounds on the game's.
+      audio(settings.headless || settings.fixedFrames ? AudioOutput::Silent : AudioOutput::SoundCard),
       inputBackend(InputFor(settings)),
       sdlInput(dynamic_cast<SdlInput*>(inputBackend.get())),
       input(*inputBackend),

@@ -19,8 +19,9 @@ struct PlatformSettings {
     std::string inputScript;                 // the text of an input script that plays instead of the devices
     bool uncapped = false;                   // a window with no vsync and no frame-rate cap, so a
                                              // frame's real cost can be timed from outside
-    bool fixedFrames = false;                // a window's frames each of the fixed frame time, as
-                                             // headless ones, so that a run repeats
+    bool fixedFrames = false;                // a window's frames each of the fixed frame time, and
+                                             // silent sound on the game's clock, as headless ones, so
+                                             // that a run repeats exactly
 };
 
 // The engine opened for one run of a program: the data folder, the window (or the null drawing

@@ -6,6 +6,7 @@
 // What the page hears of the run (start.js).
 EM_JS(void, TellPageRunning, (), { Module.running = true; });
 EM_JS(void, TellPageFirstFrame, (), { if (Module.onFirstFrame) Module.onFirstFrame(); });
+EM_JS(void, TellPageFrameDone, (), { if (Module.onFrame) Module.onFrame(); });
 EM_JS(void, TellPageRunEnded, (int code, int quit), { if (Module.onRunEnd) Module.onRunEnd(code, !!quit); });
 
 namespace engine {
@@ -24,6 +25,7 @@ void OneFrame(void* argument) {
         loop.drawn = true;
         TellPageFirstFrame();
     }
+    TellPageFrameDone();
     if (going) return;
     emscripten_cancel_main_loop();
     const int code = loop.end();

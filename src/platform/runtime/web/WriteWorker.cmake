@@ -1,21 +1,16 @@
-# Writes SITE/worker.js from TEMPLATE: the list of the page's files and a version made of their
-# contents, so the worker keeps exactly this build's files.
+# Writes SITE/worker.js from TEMPLATE: every other file of the page with a version made of its
+# contents, so the worker keeps exactly this build's files and fetches again only those changed.
 file(GLOB files RELATIVE "${SITE}" "${SITE}/*")
 list(REMOVE_ITEM files worker.js)
 list(SORT files)
-set(hashes "")
-set(names "")
+set(entries "")
 foreach(file IN LISTS files)
   if(IS_DIRECTORY "${SITE}/${file}")
     continue()
   endif()
   file(SHA256 "${SITE}/${file}" hash)
-  string(APPEND hashes "${file}:${hash}\n")
-  list(APPEND names "'${file}'")
+  string(SUBSTRING "${hash}" 0 16 hash)
+  string(APPEND entries "\n  '${file}': '${hash}',")
 endforeach()
-string(SHA256 version "${hashes}")
-string(SUBSTRING "${version}" 0 16 version)
-set(VERSION "bonerally-${version}")
-list(JOIN names ", " joined)
-set(FILES "['./', ${joined}]")
+set(FILES "{${entries}\n}")
 configure_file("${TEMPLATE}" "${SITE}/worker.js" @ONLY)

@@ -12,11 +12,23 @@
   var fullScreenButton = document.getElementById('fullscreen');
   var params = new URLSearchParams(location.search);
 
-  // What tests and benchmarks read.
+  // What tests and benchmarks read: when the page started and its first frame was drawn, the
+  // frames drawn, the run report (report=1) and how the run ended. A test may hold the game after
+  // a frame (holdAfter resolves once it is held), send the devices' events, and let it go on: the
+  // events land in the very next frame, so with fixed=1 a run with real touches repeats exactly.
   window.pageStartedAt = performance.now();
   window.firstFrameAt = null;
   window.runReport = null;
   window.runEnded = null;
+  var hold = null;
+  window.bonerally = {
+    frames: 0,
+    holdAfter: function (frame) {
+      return new Promise(function (resolve) { hold = { frame: frame, resolve: resolve }; });
+    },
+    goOn: function () { Module.resumeMainLoop(); },
+    sound: function () { return audioContexts.map(function (context) { return context.state; }); },
+  };
 
   function say(text, seconds) {
     notice.textContent = text;
@@ -91,8 +103,10 @@
   window.addEventListener('keyup', function (e) {
     if (e.key === 'F11') e.stopImmediatePropagation();
   }, true);
+  // The button is for touch screens (a keyboard has F11), where the page can fill the screen.
   var canFillScreen = !!(document.documentElement.requestFullscreen || document.documentElement.webkitRequestFullscreen);
-  function showFullScreenButton() { fullScreenButton.hidden = !canFillScreen || !!fullScreenElement(); }
+  var touchScreen = navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
+  function showFullScreenButton() { fullScreenButton.hidden = !canFillScreen || !touchScreen || !!fullScreenElement() || !playing; }
   fullScreenButton.addEventListener('click', switchFullScreen);
   document.addEventListener('fullscreenchange', showFullScreenButton);
   document.addEventListener('webkitfullscreenchange', showFullScreenButton);
@@ -120,6 +134,15 @@
       errors.push(line);
       console.warn(line);
     },
+    onFrame: function () {
+      var frames = ++window.bonerally.frames;
+      if (hold && frames >= hold.frame) {
+        Module.pauseMainLoop();
+        var held = hold;
+        hold = null;
+        held.resolve(frames);
+      }
+    },
     onFirstFrame: function () {
       window.firstFrameAt = performance.now();
       playing = true;
@@ -136,6 +159,7 @@
           console.warn('The run report did not read as JSON: ' + e);
         }
       }
+      showFullScreenButton();
       if (quit) {
         document.getElementById('bye').hidden = false;
         if (history.length > 2) history.go(-2);
@@ -202,13 +226,31 @@
       document.body.appendChild(script);
     });
   }
-  Promise.all(names.map(function (name) {
-    return fetchWithProgress(name, function (got, total) {
-      loaded[name] = got;
-      sizes[name] = total;
-      showProgress();
-    }).then(function (buffer) { files[name] = buffer; });
-  })).then(function () {
+  // After one visit the game loads and plays with no network: the offline worker keeps every
+  // file. On a first visit the files are fetched once it is in charge, so it keeps them as they
+  // pass instead of fetching them a second time.
+  function offlineWorker() {
+    if (!('serviceWorker' in navigator) || params.get('worker') === '0') return Promise.resolve();
+    return navigator.serviceWorker.register('worker.js').then(function () {
+      if (navigator.serviceWorker.controller) return;
+      return new Promise(function (resolve) {
+        navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true });
+        setTimeout(resolve, 5000);  // a worker slow to start: the page loads without it this time
+      });
+    }).catch(function (error) {
+      console.warn('The game cannot be kept for offline play: ' + error);
+    });
+  }
+
+  offlineWorker().then(function () {
+    return Promise.all(names.map(function (name) {
+      return fetchWithProgress(name, function (got, total) {
+        loaded[name] = got;
+        sizes[name] = total;
+        showProgress();
+      }).then(function (buffer) { files[name] = buffer; });
+    }));
+  }).then(function () {
     Module.wasmBinary = files['bonerally.wasm'];
     return addScript('bonerally-data.js');
   }).then(function () {
@@ -219,11 +261,5 @@
     document.getElementById('why').textContent = 'The game\'s files did not arrive: ' + error.message;
   });
 
-  // After one visit the game loads and plays with no network.
-  if ('serviceWorker' in navigator && params.get('worker') !== '0') {
-    navigator.serviceWorker.register('worker.js').catch(function (error) {
-      console.warn('The game cannot be kept for offline play: ' + error);
-    });
-  }
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
 })();
