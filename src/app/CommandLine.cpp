@@ -4,13 +4,16 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "parents/Language.h"
 #include "platform/core/Charconv.h"
+#include "platform/input/InputScript.h"
 
 namespace {
-// The longest run the program is asked for: about 115 days of play, far past any test or soak, and
-// small enough that its number of frames is exact in a long.
-constexpr double kMaxSeconds = 1e7;
+// The longest run the program is asked for (and the latest step of an input script): about 115 days
+// of play, far past any test or soak, and small enough that its number of frames is exact in a long.
+constexpr double kMaxSeconds = engine::kLatestScriptStep;
 constexpr long kMaxFrames = 1'000'000'000;
+constexpr int kSmallestSide = 16, kLargestSide = 8192;
 
 template <class T>
 std::string Text(T bound) {
@@ -39,7 +42,7 @@ T Number(const std::string& option, const std::string& text) {
 const char* UsageText() {
     return "usage: bonerally [--headless] [--scene NAME] [--seconds S | --frames N] [--input FILE]\n"
            "                 [--data-dir DIR] [--seed N] [--report] [--size WxH] [--screenshot FILE]\n"
-           "                 [--truck 1-9 | --kid-car 1-8] [--uncapped] [--fixed]\n"
+           "                 [--truck 1-9 | --kid-car 1-8] [--lang en|es|fr|de|pt|ru] [--uncapped] [--fixed]\n"
            "       bonerally progress dump FILE\n"
            "       bonerally progress unlock FILE THEME INDEX\n";
 }
@@ -91,6 +94,12 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) throw std::invalid_argument(a + " needs a value");
             return args[++i];
         };
+        // A file or folder: an empty name would quietly mean another (the user's own data folder).
+        auto path = [&](const char* what) -> const std::string& {
+            const std::string& v = value();
+            if (v.empty()) throw std::invalid_argument(a + " needs " + what + ", not an empty name");
+            return v;
+        };
         if (a == "--headless") o.headless = true;
         else if (a == "--uncapped") o.uncapped = true;
         else if (a == "--fixed") o.fixed = true;
@@ -102,20 +111,28 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             if (o.scene.empty()) throw std::invalid_argument("--scene needs the name of a scene");
         } else if (a == "--seconds") o.seconds = NumberIn(a, value(), 0.0, kMaxSeconds);
         else if (a == "--frames") o.frames = NumberIn(a, value(), 0L, kMaxFrames);
-        else if (a == "--input") o.inputScript = value();
-        else if (a == "--data-dir") o.dataDir = value();
+        else if (a == "--input") o.inputScript = path("a script file");
+        else if (a == "--data-dir") o.dataDir = path("a folder");
         else if (a == "--seed") o.seed = Number<unsigned long long>(a, value());
-        else if (a == "--screenshot") o.screenshot = value();
+        else if (a == "--screenshot") o.screenshot = path("a picture file");
         else if (a == "--truck") o.truck = NumberIn(a, value(), 1, 9);
         else if (a == "--kid-car") o.kidCar = NumberIn(a, value(), 1, 8);
+        else if (a == "--lang") {
+            o.lang = value();
+            if (!language::Known(o.lang)) throw std::invalid_argument("--lang takes en, es, fr, de, pt or ru, not '" + o.lang + "'");
+        }
         else if (a == "--size") {
             const std::string& v = value();
             auto x = v.find('x');
             if (x == std::string::npos) throw std::invalid_argument("--size takes WIDTHxHEIGHT");
-            o.width = Number<int>(a, v.substr(0, x));
-            o.height = Number<int>(a, v.substr(x + 1));
-            if (o.width < 16 || o.height < 16 || o.width > 8192 || o.height > 8192)
-                throw std::invalid_argument("--size must be between 16x16 and 8192x8192");
+            const std::string range = "--size must be between 16x16 and 8192x8192, not '" + v + "'";
+            try {
+                o.width = NumberIn(a, v.substr(0, x), kSmallestSide, kLargestSide);
+                o.height = NumberIn(a, v.substr(x + 1), kSmallestSide, kLargestSide);
+            } catch (const std::invalid_argument& e) {
+                // A side past any int says the same as one just past the range.
+                throw std::invalid_argument(std::string(e.what()).find(" takes ") != std::string::npos ? range : "--size takes WIDTHxHEIGHT");
+            }
         } else throw std::invalid_argument("unknown option " + a);
     }
     if (o.seconds && o.frames) throw std::invalid_argument("give --seconds or --frames, not both");

@@ -20,6 +20,7 @@ struct Options {
                                  // game's clock, as headless ones
     std::optional<int> truck;    // which monster truck (the test tracks, and levels)
     std::optional<int> kidCar;   // which kid car (the test tracks; a level makes it a kid-car ride)
+    std::string lang;            // the grown-ups' language; empty: the device's preferred one
     std::vector<std::string> progressCommand;  // `bonerally progress ...`
     bool help = false;
     bool version = false;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "app/GameComponents.h"
+#include "app/Locales.h"
 #include "app/NewGame.h"
 #include "app/RunReport.h"
 #include "app/SceneCatalog.h"
@@ -78,11 +79,16 @@ void PrepareGameContent() {
     engine::UseContentFolder(ContentRoot(), built ? Data().assets / "sounds" : "", Data().assets);
     RegisterGameComponents();
     engine::Application::SetLinkSettings(ReadBuildLinks(ContentRoot()));
+    language::SetSource([root = ContentRoot()] { return ReadLocales(root); });
+    language::Use(language::kEnglish);
 }
 
 Game::Game(const Options& options) : platform_(PlatformFor(options)) {
     NewGame(options);
     PrepareGameContent();
+    // The grown-ups' words in the language asked for, else the first the device prefers that the
+    // game speaks.
+    language::Use(options.lang.empty() ? language::Choose(engine::Application::PreferredLanguages()) : options.lang);
     LoadFirstScene(platform_.world(), options.scene);
 }
 
@@ -135,8 +141,9 @@ struct Run {
                 std::cerr << "bonerally: " << game->error() << "\n";
                 return 1;
             }
-            if (!options.screenshot.empty() && !game->Screenshot(options.screenshot)) {
-                std::cerr << "bonerally: could not write the screenshot " << options.screenshot << "\n";
+            std::string why;
+            if (!options.screenshot.empty() && !game->Screenshot(options.screenshot, &why)) {
+                std::cerr << "bonerally: could not write the screenshot " << options.screenshot << ": " << why << "\n";
                 return 1;
             }
             if (options.report) std::cout << BuildRunReport(game->world()).dump() << std::endl;

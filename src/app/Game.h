@@ -24,7 +24,7 @@ public:
     bool Frame(float dt) { return platform_.Frame(dt); }
     // The app went to the background or the window lost focus (true), or came back (false).
     void Pause(bool paused) { platform_.Pause(paused); }
-    bool Screenshot(const std::filesystem::path& file) { return platform_.Screenshot(file); }
+    bool Screenshot(const std::filesystem::path& file, std::string* error = nullptr) { return platform_.Screenshot(file, error); }
     // A script step that failed, or empty.
     std::string error() const { return platform_.error(); }
     // Seconds into the run of the input script's last step; 0 without a script.

@@ -5,6 +5,7 @@
 
 #include "app/SandboxComponents.h"
 #include "audio/SoundManager.h"
+#include "parents/ParentalGate.h"
 #include "platform/core/Random.h"
 #include "platform/services/PlayerPrefs.h"
 #include "progress/PreferenceKeys.h"
@@ -13,6 +14,7 @@
 void NewGame(const Options& options) {
     UserData::instance = nullptr;
     SoundManager::instance = {};
+    ParentalGate::ForgetWrongAnswers();
     std::random_device entropy;
     engine::Random::InitState(options.seed ? *options.seed : (static_cast<uint64_t>(entropy()) << 32) | entropy());
 

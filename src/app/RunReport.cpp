@@ -1,6 +1,7 @@
 #include "app/RunReport.h"
 
 #include "level/LevelReport.h"
+#include "parents/Language.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -41,6 +42,7 @@ nlohmann::json BuildRunReport(World& world) {
     nlohmann::json report;
     report["scene"] = world.scenes().activeSceneName();
     report["scenes"] = world.scenes().history();
+    report["language"] = language::current();  // of the grown-ups' words
     report["frames"] = Time::frameCount();
     report["time"] = Time::time();
     if (GameObject* player = world.FindWithTag("Player")) {

@@ -30,6 +30,10 @@ SceneCatalog ReadSceneCatalog(const std::filesystem::path& contentRoot) {
         // A scene file of its own, or a level built from its layout.
         auto file = contentRoot / "scenes" / (scene + ".json");
         auto layout = contentRoot / "levels" / (scene + ".json");
+        for (const auto& f : {file, layout})
+            if (std::filesystem::exists(f) && !ContentLoader::InsideFolder(contentRoot, f))
+                throw ContentError("settings.json: field 'scenes': the file of scene " + scene +
+                                   " would lead out of the content folder (through a symbolic link on its way)");
         if (!std::filesystem::exists(file) && std::filesystem::exists(layout))
             catalog.scenes.push_back({scene, [layout](World& world) { LevelLoader::BuildLevel(world, layout); }});
         else

@@ -11,6 +11,10 @@ class AudioSource;
 // The one long-lived sound service: effect one-shots on its own audio source and the menu music on
 // a second source. The first service created survives every scene change; later copies remove
 // themselves.
+//
+// Two switches for grown-ups (the parents page) quieten the game: music off silences the menu
+// tune, sounds off every other sound, the trucks' engines too. Both take effect at once and are
+// stored ("MusicOn", "SoundsOn": 1 on, 0 off, on when never set), so they hold across starts.
 class SoundManager : public engine::Component {
 public:
     static engine::Ref<SoundManager> instance;
@@ -33,6 +37,14 @@ public:
     engine::AudioClipPtr carEnlargeSound;
 
     void Awake() override;
+    void OnDestroy() override;
+
+    static bool MusicOn();
+    static bool SoundsOn();
+    static void SetMusicOn(bool on);
+    static void SetSoundsOn(bool on);
+    // Makes the sound heard follow the stored switches.
+    static void ApplySwitches();
 
     void PlayButtonSound() { OneShot(buttonSound); }
     void PlayCoinSound() { OneShot(coinSound); }

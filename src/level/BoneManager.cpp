@@ -6,12 +6,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/World.h"
-#include "platform/services/PlayerPrefs.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "progress/PreferenceKeys.h"
+#include "progress/StoredCoins.h"
 
 using namespace engine;
 
@@ -44,7 +43,7 @@ void BoneManager::Awake() {
     for (GameObject* o : world().FindGameObjectsWithTag("BoneAnimation")) boneAnimations_.push_back(o->ref());
     if (!canvas_ || !coinCollector_ || !coinCount_)
         Log::Write("BoneManager: the level lacks its Canvas, BoneTween or CoinCount object");
-    numberOfCoins_ = PlayerPrefs::GetInt(prefs::CoinCount, 0);
+    numberOfCoins_ = prefs::StoredCoins();
     if (coinCount_) coinCount_->text = std::to_string(numberOfCoins_);
 }
 
@@ -96,9 +95,8 @@ void BoneManager::UpdateBoneCount(GameObject& boneUI) {
 
 void BoneManager::Credit(int value) {
     coinsCollected += value;
-    numberOfCoins_ += value;
+    numberOfCoins_ = prefs::AddCoins(value);
     if (coinCount_) coinCount_->text = std::to_string(numberOfCoins_);
-    PlayerPrefs::SetInt(prefs::CoinCount, numberOfCoins_);
 }
 
 void BoneManager::BaloonPopped() {

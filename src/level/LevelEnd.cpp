@@ -26,6 +26,7 @@
 #include "platform/ui/Text.h"
 #include "progress/PreferenceKeys.h"
 #include "progress/UserData.h"
+#include "progress/Worlds.h"
 
 using namespace engine;
 
@@ -59,11 +60,15 @@ UserData& Progress() {
     }
     return *UserData::instance;
 }
-// The theme chosen in the menus; a level started directly, with no theme ever chosen, counts for
-// the theme its scene is named after (Usa1: "Usa") rather than for a theme with no name.
+// The world a level of the game is named after (Desert4: "Desert"), which is the theme chosen in
+// the menus when they started it, and its own when it was started directly whatever was chosen
+// last. Another scene (a test track) counts for the theme chosen, or for its own name's start
+// when none ever was.
 std::string ThemeOf(const std::string& scene) {
+    const std::string own = scene.substr(0, scene.size() - 1);
+    if (worlds::IsWorld(own)) return own;
     std::string theme = PlayerPrefs::GetString(prefs::SelectedTheme);
-    return theme.empty() ? scene.substr(0, scene.size() - 1) : theme;
+    return theme.empty() ? own : theme;
 }
 }  // namespace
 

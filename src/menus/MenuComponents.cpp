@@ -43,7 +43,8 @@ void RegisterMenuComponents() {
         .Field("anchorMax", &PortraitLayout::anchorMax)
         .Field("anchoredPosition", &PortraitLayout::anchoredPosition)
         .Field("sizeDelta", &PortraitLayout::sizeDelta)
-        .Field("referenceResolution", &PortraitLayout::referenceResolution);
+        .Field("referenceResolution", &PortraitLayout::referenceResolution)
+        .Field("sprite", &PortraitLayout::sprite);
     r.Add<RateButtonIOS>("RateButtonIOS").Operation("HideButton", &RateButtonIOS::HideButton);
     r.Add<ThemeSelectionManager>("ThemeSelectionManager")
         .Field("lockGO", &ThemeSelectionManager::lockGO)
@@ -60,6 +61,7 @@ void RegisterMenuComponents() {
         .Field("id", &NewGameButton::id)
         .Field("storeLink", &NewGameButton::storeLink)
         .Field("askParentalGate", &NewGameButton::askParentalGate)
+        .Field("onlyOnItsPlatform", &NewGameButton::onlyOnItsPlatform)
         .Operation("Open", &NewGameButton::Open);
     r.Add<LevelSelectManager>("LevelSelectManager")
         .Field("levelButtons", &LevelSelectManager::levelButtons)

@@ -9,7 +9,7 @@
 namespace menus {
 
 bool IsTheme(const std::string& name) {
-    return std::any_of(kThemes.begin(), kThemes.end(), [&](const char* t) { return name == t; });
+    return worlds::IsWorld(name);
 }
 
 std::string ThemeForPage(int page) {
@@ -19,7 +19,7 @@ std::string ThemeForPage(int page) {
 std::string PlayedTheme(bool say) {
     std::string stored = engine::PlayerPrefs::GetString(prefs::SelectedTheme);
     if (IsTheme(stored)) return stored;
-    if (say && !stored.empty()) engine::Log::Write("SelectedTheme '" + stored + "' is no world; the menus play Usa");
+    if (say && !stored.empty()) engine::Log::Write("SelectedTheme '" + engine::Log::Excerpt(stored) + "' is no world; the menus play Usa");
     return kThemes[0];
 }
 

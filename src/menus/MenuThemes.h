@@ -2,10 +2,12 @@
 #include <array>
 #include <string>
 
+#include "progress/Worlds.h"
+
 // The worlds in the page order of the world scroller, and the theme the menus play.
 namespace menus {
 
-inline constexpr std::array<const char*, 6> kThemes = {"Usa", "Rainforest", "Desert", "Himalayans", "GreatWall", "Russia"};
+inline constexpr const std::array<const char*, 6>& kThemes = worlds::kAll;
 
 bool IsTheme(const std::string& name);
 // The world of a page of the world scroller; "Usa" for any page that is none.

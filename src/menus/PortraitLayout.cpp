@@ -4,6 +4,7 @@
 
 #include "platform/core/Screen.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
 using namespace engine;
@@ -17,8 +18,9 @@ Vector2 Chosen(Vector2 upright, Vector2 scene, bool isUpright) {
 bool PortraitLayout::Upright() { return Screen::height() > Screen::width(); }
 
 void PortraitLayout::Awake() {
-    if (auto* rt = GetComponent<RectTransform>()) scene_ = {rt->anchorMin, rt->anchorMax, rt->anchoredPosition, rt->sizeDelta, {}};
+    if (auto* rt = GetComponent<RectTransform>()) scene_ = {rt->anchorMin, rt->anchorMax, rt->anchoredPosition, rt->sizeDelta, {}, {}};
     if (auto* canvas = GetComponent<Canvas>()) scene_.referenceResolution = canvas->referenceResolution;
+    if (auto* image = GetComponent<Image>()) scene_.sprite = image->sprite;
     Apply(Upright());
 }
 
@@ -36,4 +38,5 @@ void PortraitLayout::Apply(bool upright) {
     }
     if (auto* canvas = GetComponent<Canvas>())
         canvas->referenceResolution = Chosen(referenceResolution, scene_.referenceResolution, upright);
+    if (auto* image = GetComponent<Image>()) image->sprite = upright && !sprite.empty() ? sprite : scene_.sprite;
 }

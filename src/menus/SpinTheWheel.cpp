@@ -1,6 +1,7 @@
 #include "menus/SpinTheWheel.h"
 
 #include <array>
+#include <optional>
 
 #include "audio/SoundManager.h"
 #include "platform/anim/Animator.h"
@@ -45,14 +46,15 @@ int CarNumber(const std::string& carName) {
     return last >= '0' && last <= '9' ? last - '0' : 1;
 }
 
-DateTime StoredSpinDate() {
-    if (!PlayerPrefs::HasKey(prefs::SpinWheelDate)) return kNeverSpun;
+// The last spin's date; nothing when the wheel was never spun.
+std::optional<DateTime> StoredSpinDate() {
+    if (!PlayerPrefs::HasKey(prefs::SpinWheelDate)) return std::nullopt;
     const std::string text = PlayerPrefs::GetString(prefs::SpinWheelDate);
     if (auto date = DateTime::Parse(text)) return *date;
     // The game writes only dates it reads back; a damaged store reads as empty, as every stored
     // file does, so the child is not locked out of the wheel for good.
-    Log::Write("SpinWheelDate '" + text + "' is no date; the wheel counts as never spun");
-    return kNeverSpun;
+    Log::Write("SpinWheelDate '" + Log::Excerpt(text) + "' is no date; the wheel counts as never spun");
+    return std::nullopt;
 }
 }  // namespace
 
@@ -63,8 +65,20 @@ void SpinTheWheel::Awake() {
     if (auto* button = GetComponentInChildren<Button>()) spinButton_ = button->ref<Button>();
     else Log::Write("SpinTheWheel on '" + gameObject().name() + "' has no spin button");
 
-    spinDate = StoredSpinDate();
-    available_ = GetHoursPassed() >= kHoursBetweenSpins;
+    // A wheel never spun is ready whatever the clock says, even before the default date (a device
+    // whose clock was reset).
+    const std::optional<DateTime> stored = StoredSpinDate();
+    spinDate = stored.value_or(kNeverSpun);
+    const DateTime now = DateTime::Now();
+    if (stored && *stored > now) {
+        // The clock went back since the spin (set back, a flight west, or a date far ahead in the
+        // file): the spin counts as made now, and is stored so, so the wheel opens 12 hours from
+        // now at most instead of staying shut until that date.
+        Log::Write("SpinWheelDate " + stored->ToString() + " is later than now; the 12 hours count from now");
+        spinDate = now;
+        PlayerPrefs::SetString(prefs::SpinWheelDate, spinDate.ToString());
+    }
+    available_ = !stored || GetHoursPassed() >= kHoursBetweenSpins;
     if (available_) {
         Log::Write("SPIIIIIIN");
         if (Button* button = spinButton_.get()) button->onClick.AddListener([self = ref<SpinTheWheel>()] {

@@ -14,8 +14,9 @@ class Canvas;
 // wheel's animation turns it to rest on one of the eight kid cars ("Car1" ... "Car8", one trigger
 // each) and then calls LoadCar with that car's name; the won car is shown big, and a kid-car ride
 // starts at once in a level of a world drawn at random (never "Usa"). Less than 12 hours after the
-// last spin (or with a spin date in the future, when the clock was set back) the come-back-later
-// notice and the cover show and the spin button cannot be pressed.
+// last spin the come-back-later notice and the cover show and the spin button cannot be pressed. A
+// spin date later than now (the clock set back, a flight west, a date far ahead in the file) counts
+// as now and is stored so: the wheel opens 12 hours later at most. A wheel never spun is ready.
 //
 // The wheel's object carries the animator; the spin button is the first button on it or beneath
 // it (kept off the turning picture). The back key is the scene's menu hub's.

@@ -20,6 +20,7 @@
 #include "platform/ui/PagedScroller.h"
 #include "platform/ui/Text.h"
 #include "progress/PreferenceKeys.h"
+#include "progress/StoredCoins.h"
 #include "progress/UsageEventNames.h"
 #include "progress/UserData.h"
 
@@ -53,6 +54,9 @@ int ScrollerPage(const World& world) {
 }
 
 bool IsSelectionScene(const std::string& scene) { return scene == "CarSelect" || scene == "ThemeSelect"; }
+// The grown-ups' pages take the back key themselves (their managers close the privacy overlay first
+// and go back to the menu that opened them); their hub leaves it to them, so a press acts once.
+bool PageTakesTheBackKey(const std::string& scene) { return scene == "ParentsPage" || scene == "MoreApps"; }
 }  // namespace
 
 void UIManager::Awake() {
@@ -78,7 +82,7 @@ void UIManager::Start() {
 }
 
 void UIManager::Update() {
-    if (Input::BackKeyDown()) BackKey();
+    if (Input::BackKeyDown() && !PageTakesTheBackKey(world().scenes().activeSceneName())) BackKey();
 }
 
 void UIManager::BackKey() {
@@ -116,7 +120,7 @@ void UIManager::LoadLevel(std::string name) {
     const std::string scene = theme + name;
     if (world().scenes().BuildIndexOf(scene) < 0) {
         // A level that is not built yet: the child stays on the grid, with its tune.
-        Log::Write("No level scene " + scene + " in the build; staying on the level grid");
+        Log::Write("No level scene " + Log::Excerpt(scene) + " in the build; staying on the level grid");
         return;
     }
     Input::multiTouchEnabled = true;
@@ -181,7 +185,7 @@ void UIManager::SaveCarSelection() {
 }
 
 void UIManager::UpdateCoinCount() {
-    if (Text* label = coins.get()) label->text = std::to_string(PlayerPrefs::GetInt(prefs::CoinCount));
+    if (Text* label = coins.get()) label->text = std::to_string(prefs::StoredCoins());
 }
 
 void UIManager::RateApp() {
@@ -212,7 +216,7 @@ void UIManager::SetStartDate() {
             startDate = *date;
             return;
         }
-        Log::Write("DateInitialized '" + text + "' is no date; counting the first start from now");
+        Log::Write("DateInitialized '" + Log::Excerpt(text) + "' is no date; counting the first start from now");
     }
     startDate = DateTime::Now();
     PlayerPrefs::SetString(prefs::DateInitialized, startDate.ToString());

@@ -12,8 +12,9 @@ class Text;
 // switches multi-touch off, asks for 60 frames a second in the first scene, starts the menu tune,
 // reads the level progress (in every scene but the first), clears a finished kid-car ride, fixes
 // the date of the first start and shows the coin total. It offers one operation per destination,
-// handles the back key (one scene back in the build's order; the first scene quits), and keeps the
-// child's choices and the menu's small counters in the preference store.
+// handles the back key (one scene back in the build's order; the first scene quits; the grown-ups'
+// pages' own managers take it there), and keeps the child's choices and the menu's small counters
+// in the preference store.
 class UIManager : public engine::Component {
 public:
     static engine::DateTime startDate;  // the first start, read (or fixed) by every hub's first frame

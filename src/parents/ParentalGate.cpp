@@ -1,16 +1,68 @@
 #include "parents/ParentalGate.h"
 
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <limits>
+
 #include "audio/SoundManager.h"
+#include "parents/GateAnswers.h"
 #include "parents/SidePage.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progress/PreferenceKeys.h"
 
 using namespace engine;
+
+namespace {
+constexpr double kNever = -std::numeric_limits<double>::infinity();
+
+// The answers given to any gate of this run of the program, on real time (the gate shuts however
+// the game's clock is scaled).
+struct GateCount {
+    int wrong = 0;
+    double lastWrong = kNever;
+    double wrongShutUntil = kNever;  // after the latest wrong answer
+    std::deque<double> asked;        // when the questions of the last window were asked
+    double shutFrom = kNever, shutUntil = kNever;  // the shut under way, for its timer
+};
+GateCount count;
+
+double Now() { return Time::unscaledTime(); }
+
+// Ten quiet minutes, counted from the last wrong answer or the end of the last shut, forgive the
+// wrong answers.
+void ForgiveAfterQuiet() {
+    if (count.wrong > 0 && Now() - std::max(count.lastWrong, count.wrongShutUntil) >= ParentalGate::kForgiven) {
+        count.wrong = 0;
+        count.lastWrong = count.wrongShutUntil = kNever;
+    }
+}
+
+// Until when the gate is shut: after wrong answers, or while as many questions as a window allows
+// have been asked in the last one (then until the oldest of them is out of it).
+double ShutUntil() {
+    while (!count.asked.empty() && count.asked.front() <= Now() - ParentalGate::kQuestionWindow) count.asked.pop_front();
+    double until = count.wrongShutUntil;
+    if (static_cast<int>(count.asked.size()) >= ParentalGate::kQuestionsPerWindow)
+        until = std::max(until, count.asked.front() + ParentalGate::kQuestionWindow);
+    if (until > Now() && until != count.shutUntil) {
+        count.shutFrom = Now();
+        count.shutUntil = until;
+    }
+    return until;
+}
+}  // namespace
+
+double ParentalGate::shutFor() { return std::max(0.0, ShutUntil() - Now()); }
+int ParentalGate::wrongAnswers() { return count.wrong; }
+void ParentalGate::ForgetWrongAnswers() { count = {}; }
 
 ParentalGate* ParentalGate::InScene(const World& world) {
     for (const auto& c : world.allComponents())
@@ -33,6 +85,33 @@ void ParentalGate::Awake() {
     }
     if (usable_.empty()) Log::Write("ParentalGate on '" + gameObject().name() + "' has no labelled answer button; it cannot be passed");
     if (!equation.get()) Log::Write("ParentalGate on '" + gameObject().name() + "' has no equation label");
+    if (GameObject* padlock = lockOut.get()) padlock->SetActive(false);
+}
+
+void ParentalGate::Update() {
+    if (!lockedOut_) return;
+    const double left = shutFor();
+    const double length = count.shutUntil - count.shutFrom;
+    if (RectTransform* fill = timer.get()) fill->anchorMax.x = length > 0 ? static_cast<float>(std::clamp(left / length, 0.0, 1.0)) : 0;
+    if (left > 0) return;
+    // Open again: a new question.
+    ShowLockOut(false);
+    if (asking_) StopRoutine(asking_);
+    asking_ = StartRoutine(GenerateEquation());
+}
+
+void ParentalGate::ShowLockOut(bool shown) {
+    lockedOut_ = shown;
+    if (GameObject* padlock = lockOut.get()) padlock->SetActive(shown);
+    for (size_t i : usable_)
+        if (Button* button = answersButtons[i].get()) button->gameObject().SetActive(!shown);
+    if (Text* question = equation.get()) question->gameObject().SetActive(!shown);
+    if (shown) {
+        if (asking_) StopRoutine(asking_);
+        asking_ = {};
+        ForgetHandlers();
+        Update();  // the timer full
+    }
 }
 
 bool ParentalGate::showing() const { return gameObject().activeInHierarchy(); }
@@ -46,18 +125,32 @@ void ParentalGate::GenerateEquationCall(std::string sceneName) {
 void ParentalGate::Ask(std::function<void()> passed) {
     passed_ = std::move(passed);
     gameObject().SetActive(true);  // wakes the gate the first time
+    ForgiveAfterQuiet();
+    if (shutFor() > 0) {
+        ShowLockOut(true);  // still shut since the last wrong answers, in this scene or another
+        return;
+    }
+    ShowLockOut(false);
     if (asking_) StopRoutine(asking_);
     asking_ = StartRoutine(GenerateEquation());
 }
 
 Routine ParentalGate::GenerateEquation() {
     co_await NextFrame{};
+    if (shutFor() > 0) {  // asked again before the question came, and no question is free now
+        ShowLockOut(true);
+        co_return;
+    }
+    ++questionsAsked_;
+    count.asked.push_back(Now());
     firstNo_ = Random::Range(0, 10);
     secondNo_ = Random::Range(0, 10);
     result_ = firstNo_ * secondNo_;
     if (Text* question = equation.get()) question->text = std::to_string(firstNo_) + " x " + std::to_string(secondNo_) + " =";
     const int right = Random::Range(0, static_cast<int>(usable_.size()));
     buttonAnswer_ = usable_.empty() ? -1 : static_cast<int>(usable_[static_cast<size_t>(right)]);
+    const std::vector<int> wrong = gate_answers::WrongAnswers(result_, static_cast<int>(usable_.size()) - 1);
+    size_t nextWrong = 0;
     auto self = ref<ParentalGate>();
     for (size_t u = 0; u < usable_.size(); ++u) {
         const size_t i = usable_[u];
@@ -71,8 +164,7 @@ Routine ParentalGate::GenerateEquation() {
                 if (ParentalGate* gate = self.get()) gate->RightAnswer();
             });
         } else {
-            choicesNo_ = Random::Range(10, 100);
-            if (choicesNo_ == result_) --choicesNo_;
+            choicesNo_ = nextWrong < wrong.size() ? wrong[nextWrong++] : result_ + 1 + static_cast<int>(nextWrong++);
             label->text = std::to_string(choicesNo_);
             button->onClick.AddListener([self] {
                 if (ParentalGate* gate = self.get()) gate->WrongAnswer();
@@ -92,6 +184,7 @@ void ParentalGate::RightAnswer() {
     Log::Write("Correct Answer");
     parents::PlayButtonSound();
     ForgetHandlers();
+    ForgiveAfterQuiet();  // a right answer itself forgives nothing: a lucky guess buys no fresh guesses
     auto passed = std::move(passed_);
     passed_ = {};
     if (passed) passed();
@@ -105,6 +198,16 @@ void ParentalGate::WrongAnswer() {
     Log::Write("Wrong Answer");
     parents::PlayButtonSound();
     ForgetHandlers();
+    ForgiveAfterQuiet();
+    count.lastWrong = Now();
+    if (++count.wrong >= kWrongBeforeShut) {
+        const int further = std::min(count.wrong - kWrongBeforeShut, 16);
+        count.wrongShutUntil = Now() + std::min(kFirstShut * std::ldexp(1.0, further), kLongestShut);
+    }
+    if (shutFor() > 0) {
+        ShowLockOut(true);
+        return;
+    }
     if (asking_) StopRoutine(asking_);
     asking_ = StartRoutine(GenerateEquation());
 }
@@ -123,5 +226,6 @@ void ParentalGate::Close() {
     asking_ = {};
     ForgetHandlers();
     passed_ = {};
+    lockedOut_ = false;  // the shut goes on without it; asked again, the gate shows what is left
     gameObject().SetActive(false);
 }

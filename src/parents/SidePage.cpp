@@ -18,7 +18,7 @@ void ReturnToLastScene(World& world) {
     PlayButtonSound();
     std::string last = PlayerPrefs::GetString(prefs::LastScene, prefs::LastSceneDefault);
     if (scenes.BuildIndexOf(last) < 0 || last == scenes.activeSceneName()) {
-        Log::Write("LastScene '" + last + "' is no scene to go back to; going to " + prefs::LastSceneDefault);
+        Log::Write("LastScene '" + Log::Excerpt(last) + "' is no scene to go back to; going to " + prefs::LastSceneDefault);
         last = prefs::LastSceneDefault;
     }
     scenes.LoadScene(last);

@@ -37,6 +37,15 @@ public:
         CheckIndex(levelIndex);
         GetOrAdd(theme)[static_cast<std::size_t>(levelIndex)] = 1;
     }
+    // Adds every level `other` has passed (and every theme it has, after those already here): levels
+    // only ever go from not passed to passed, so this loses nothing of either map.
+    void MergeFrom(const LevelMap& other) {
+        for (const auto& [theme, flags] : other.entries()) {
+            LevelFlags& mine = GetOrAdd(theme);
+            for (std::size_t i = 0; i < mine.size(); ++i)
+                if (flags[i] == 1) mine[i] = 1;
+        }
+    }
     static void CheckIndex(int levelIndex) {
         if (levelIndex < 0 || levelIndex >= 9)
             throw std::out_of_range("level index " + std::to_string(levelIndex) + " is outside 0 to 8");

@@ -113,6 +113,7 @@ public:
                 Fail("reference to object " + std::to_string(id) + ", which the stream does not hold", at);
         if (!objects_.count(root_))
             Fail("the root object " + std::to_string(root_) + " is not in the stream", 1);
+        EveryObjectBelongsToTheRoot();
     }
 
     const Object& Root() const { return objects_.at(root_); }
@@ -211,6 +212,23 @@ private:
         if (id == 0) Fail("object id 0", at);
         if (!objects_.emplace(id, std::move(object)).second)
             Fail("object id " + std::to_string(id) + " is defined twice", at);
+        definedAt_.emplace(id, at);
+    }
+
+    // The serializer writes only what the root holds, so an object nothing leads to is a sign of
+    // damage: a count or a reference changed, leaving part of the record outside it.
+    void EveryObjectBelongsToTheRoot() {
+        std::unordered_set<std::int32_t> reached{root_};
+        std::vector<std::int32_t> next{root_};
+        while (!next.empty()) {
+            const Object& object = objects_.at(next.back());
+            next.pop_back();
+            for (const Value& v : object.values)
+                if (v.kind == Value::Kind::Ref && objects_.count(v.ref) && reached.insert(v.ref).second) next.push_back(v.ref);
+        }
+        for (const auto& [id, at] : definedAt_)
+            if (!reached.count(id))
+                Fail("object " + std::to_string(id) + " is outside the record: nothing of the root leads to it", at);
     }
     Value RefTo(std::int32_t id) {
         Value v;
@@ -410,54 +428,112 @@ private:
     std::size_t pos_ = 0;
     std::int32_t root_ = 0;
     std::map<std::int32_t, Object> objects_;
+    std::map<std::int32_t, std::size_t> definedAt_;  // where each object's record starts
     std::map<std::int32_t, std::string> libraries_;
     std::map<std::int32_t, std::shared_ptr<const ClassInfo>> metadata_;
     std::vector<std::pair<std::int32_t, std::size_t>> refs_;
 };
 
-// Walks the parsed graph as a UserData record. Each step looks for one kind of object, so a cycle
-// or a reference to the wrong kind of object is an error, not a loop.
+// Walks the parsed graph as a UserData record and accounts for all of it: every member of the
+// record's objects is one the record has, declared with the type it must have and holding such a
+// value, and the dictionary's own counts agree with the pairs it holds. A byte changed anywhere in
+// the record's structure is then an error, never a smaller record (least of all an empty one).
+// Each step looks for one kind of object, so a cycle or a reference to the wrong kind of object
+// is an error, not a loop.
 class UserDataView {
 public:
     explicit UserDataView(const Parser& parser) : p_(parser) {}
 
     LevelMap Levels(const Object& root) {
-        const Object* map = Resolve(Member(root, "unlockedLevels"), "unlockedLevels", {&root});
-        if (!map || map->kind != Object::Kind::Class) throw ParseError{"unlockedLevels is not a dictionary"};
+        Members user = MembersOf(root, "UserData", {"unlockedLevels"}, {"unlockedLevels"});
+        const Object* map = ClassValue(user.at("unlockedLevels"), "unlockedLevels", {&root});
+        if (!map) throw ParseError{"unlockedLevels is not a dictionary"};
+        Members dictionary = MembersOf(*map, "the dictionary", {"Version", "Comparer", "HashSize", "KeyValuePairs"},
+                                       {"Version", "Comparer", "HashSize"});
+        const std::int64_t version = Int32Value(dictionary.at("Version"), "the dictionary's Version");
+        const std::int64_t hashSize = Int32Value(dictionary.at("HashSize"), "the dictionary's HashSize");
+        if (!ClassValue(dictionary.at("Comparer"), "the dictionary's Comparer", {&root, map}))
+            throw ParseError{"the dictionary has no Comparer"};
+        const Object* pairs = nullptr;  // absent when the map is empty
+        if (auto it = dictionary.find("KeyValuePairs"); it != dictionary.end()) {
+            if (!IsClassType(it->second.type)) throw ParseError{"KeyValuePairs is not declared as an array of pairs"};
+            pairs = Resolve(*it->second.value, "KeyValuePairs", {&root, map});
+            if (pairs && pairs->kind != Object::Kind::ObjectArray) throw ParseError{"KeyValuePairs is not an array"};
+        }
+        // The runtime writes the pairs whenever its bucket table exists, which holds every entry;
+        // each entry was added with one change of Version.
+        const std::size_t count = pairs ? pairs->values.size() : 0;
+        if (!pairs && (hashSize != 0 || version != 0))
+            throw ParseError{"the dictionary holds no pairs but declares HashSize " + std::to_string(hashSize) + " and Version " +
+                             std::to_string(version)};
+        if (pairs && (hashSize < static_cast<std::int64_t>(std::max<std::size_t>(count, 1)) || version < static_cast<std::int64_t>(count)))
+            throw ParseError{"the dictionary's " + std::to_string(count) + " pairs do not fit its HashSize " + std::to_string(hashSize) +
+                             " and Version " + std::to_string(version)};
         LevelMap levels;
-        const Value* pairsValue = MemberOrNull(*map, "KeyValuePairs");  // absent when the map is empty
-        const Object* pairs = pairsValue ? Resolve(*pairsValue, "KeyValuePairs", {&root, map}) : nullptr;
         if (!pairs) return levels;
-        if (pairs->kind != Object::Kind::ObjectArray) throw ParseError{"KeyValuePairs is not an array"};
         std::unordered_set<std::string> seen;
         std::size_t index = 0;
         for (const Value& element : pairs->values) {
             std::string where = "key/value pair " + std::to_string(index++);
             const Object* pair = element.kind == Value::Kind::Null ? nullptr : Resolve(element, where, {&root, map, pairs});
             if (!pair || pair->kind != Object::Kind::Class) throw ParseError{where + " is not a key/value pair"};
-            const Object* key = Resolve(Member(*pair, "key"), where + " key", {&root, map, pairs, pair});
+            Members pairMembers = MembersOf(*pair, where, {"key", "value"}, {"key", "value"});
+            const Member& keyMember = pairMembers.at("key");
+            const Object* key = keyMember.type == kString ? Resolve(*keyMember.value, where + " key", {&root, map, pairs, pair}) : nullptr;
             if (!key || key->kind != Object::Kind::String) throw ParseError{where + " has no theme name"};
-            const Object* flags = Resolve(Member(*pair, "value"), "levels of " + key->text, {&root, map, pairs, pair});
-            if (!flags || flags->kind != Object::Kind::PrimitiveArray || flags->primitive != kInt32 ||
-                flags->numbers.size() != 9)
+            const Member& flagsMember = pairMembers.at("value");
+            const Object* flags = Resolve(*flagsMember.value, "levels of " + key->text, {&root, map, pairs, pair});
+            if (flagsMember.type != kPrimitiveArray || flagsMember.primitive != kInt32 || !flags ||
+                flags->kind != Object::Kind::PrimitiveArray || flags->primitive != kInt32 || flags->numbers.size() != 9)
                 throw ParseError{"the levels of theme \"" + key->text + "\" are not nine 32-bit integers"};
             if (!seen.insert(key->text).second) throw ParseError{"theme \"" + key->text + "\" appears twice"};
             LevelFlags& f = levels.Add(key->text);
-            for (std::size_t i = 0; i < 9; ++i) f[i] = static_cast<std::int32_t>(flags->numbers[i]);
+            for (std::size_t i = 0; i < 9; ++i) {
+                if (flags->numbers[i] != 0 && flags->numbers[i] != 1)
+                    throw ParseError{"level " + std::to_string(i + 1) + " of theme \"" + key->text + "\" is marked " +
+                                     std::to_string(flags->numbers[i]) + ", neither passed (1) nor not (0)"};
+                f[i] = static_cast<std::int32_t>(flags->numbers[i]);
+            }
         }
         return levels;
     }
 
 private:
-    static const Value* MemberOrNull(const Object& object, std::string_view name) {
-        const auto& names = object.cls->members;
-        for (std::size_t i = 0; i < names.size(); ++i)
-            if (names[i] == name) return &object.values[i];
-        return nullptr;
+    struct Member {
+        std::uint8_t type = 0;       // as the class declares it (BinaryType)
+        std::uint8_t primitive = 0;  // for primitives and primitive arrays
+        const Value* value = nullptr;
+    };
+    using Members = std::map<std::string_view, Member>;
+
+    // The members of `object` by name: every one among `known` and there once, each of `required`.
+    static Members MembersOf(const Object& object, const std::string& what, std::initializer_list<std::string_view> known,
+                             std::initializer_list<std::string_view> required) {
+        const ClassInfo& cls = *object.cls;
+        Members members;
+        for (std::size_t i = 0; i < cls.members.size(); ++i) {
+            const std::string& name = cls.members[i];
+            if (std::find(known.begin(), known.end(), name) == known.end())
+                throw ParseError{what + " has a member \"" + name + "\" that the record does not have"};
+            if (!members.emplace(name, Member{cls.types[i], cls.primitives[i], &object.values[i]}).second)
+                throw ParseError{what + " has the member " + name + " twice"};
+        }
+        for (std::string_view name : required)
+            if (!members.count(name)) throw ParseError{cls.name + " has no member " + std::string(name)};
+        return members;
     }
-    static const Value& Member(const Object& object, std::string_view name) {
-        if (const Value* v = MemberOrNull(object, name)) return *v;
-        throw ParseError{object.cls->name + " has no member " + std::string(name)};
+    static bool IsClassType(std::uint8_t type) { return type == kObject || type == kSystemClass || type == kClass; }
+    static std::int64_t Int32Value(const Member& m, const std::string& what) {
+        if (m.type != kPrimitive || m.primitive != kInt32 || m.value->kind != Value::Kind::Primitive)
+            throw ParseError{what + " is not a 32-bit integer"};
+        return m.value->number;
+    }
+    // The class object a member holds; null for a null value.
+    const Object* ClassValue(const Member& m, const std::string& what, std::initializer_list<const Object*> enclosing) const {
+        if (!IsClassType(m.type)) throw ParseError{what + " is not declared as an object"};
+        const Object* object = Resolve(*m.value, what, enclosing);
+        if (object && object->kind != Object::Kind::Class) throw ParseError{what + " is not an object of a class"};
+        return object;
     }
     // The object a value refers to (null for a null value). `enclosing` are the objects the value
     // sits in: a reference back to one of them is a cycle.
@@ -478,7 +554,6 @@ private:
 
     const Parser& p_;
 };
-
 }  // namespace
 
 bool IsValidUtf8(std::string_view text) {

@@ -20,4 +20,6 @@ inline constexpr const char* DateInitialized = "DateInitialized";    // date-tim
 inline constexpr const char* SpinWheelDate = "SpinWheelDate";        // date-time text, absent: 1/1/2008 1:01:01 AM
 inline constexpr const char* CurrPageNumber = "CurrPageNumber";      // int, 0: car selection page
 inline constexpr const char* CurrThemeNumber = "CurrThemeNumber";    // int, 0: theme selection page
+inline constexpr const char* MusicOn = "MusicOn";                    // int, 1: the menu tune is heard (the parents page's switch)
+inline constexpr const char* SoundsOn = "SoundsOn";                  // int, 1: the game's other sounds are heard
 }  // namespace prefs

@@ -7,6 +7,7 @@
 
 #include "progress/NrbfReader.h"
 #include "progress/NrbfWriter.h"
+#include "progress/ProgressFile.h"
 #include "progress/Serializer.h"
 
 namespace {
@@ -66,26 +67,23 @@ int Unlock(const std::string& file, const std::string& theme, const std::string&
     if (theme.empty() || !nrbf::IsValidUtf8(theme) || theme.find_first_of("\r\n") != std::string::npos)
         return Usage(err, "THEME must be a non-empty name on one line");
 
-    LoadOutcome outcome;
-    std::string error;
-    std::optional<LevelMap> levels = ReadFile(file, outcome, error);
-    if (outcome == LoadOutcome::Unreadable) {
-        err << file << ": " << error << "; it is kept as it is and nothing is unlocked\n";
-        return 1;
-    }
-    if (!levels) {
-        if (outcome != LoadOutcome::Missing)
-            err << file << ": " << error << "; it is kept aside as " << std::filesystem::path(file).filename().string()
-                << ".damaged and the progress starts from empty, as the game does\n";
-        levels.emplace();
-    }
+    // Merged with what the file holds when it is written, as the game saves: a game open on the
+    // same folder loses nothing, and neither does this.
+    LevelMap level;
+    level.SetPassed(theme, index);
+    std::filesystem::path aside;
     try {
-        levels->SetPassed(theme, index);
-        serializer_detail::ReplaceStreamFile(file, nrbf::WriteUserData(*levels),
-                                             [](std::string_view existing) { return nrbf::ReadUserData(existing).ok(); });
+        SaveProgressFile(file, level, &aside);
     } catch (const std::exception& e) {
-        err << file << ": " << e.what() << "\n";
+        err << e.what() << "\n";
         return 1;
+    }
+    if (!aside.empty()) {
+        LoadOutcome outcome;
+        std::string error;
+        ReadFile(aside.string(), outcome, error);
+        err << file << ": " << error << "; it is kept aside as " << aside.filename().string()
+            << " and the progress starts from empty, as the game does\n";
     }
     return 0;
 }

@@ -31,11 +31,19 @@ struct StreamFile {
 };
 // Reads the file (at most what a stream may hold, plus one byte).
 StreamFile ReadStreamFile(const std::filesystem::path& filename);
-// Replaces the file atomically (temporary file in the same folder, flush, rename) with a new
-// stream, never over a file that cannot be read, and keeping aside (filename.damaged) one whose
-// bytes `isRecord` refuses. Throws std::runtime_error, leaving the old file as it was, on failure.
-void ReplaceStreamFile(const std::filesystem::path& filename, std::string_view bytes,
-                       const std::function<bool(std::string_view existing)>& isRecord);
+// Replaces the file atomically (temporary file in the same folder, flush, rename) with the stream
+// that `make` returns from what the file holds at that moment, read under the lock of its folder
+// (engine::FolderLock), so that no save of another copy of the game falls between the read and the
+// write. `make` is given the bytes of the stream there, or null when there is none or when
+// `isRecord` refuses it: such a damaged file is kept aside (filename.damaged, or the next free
+// numbered copy) before the new one replaces it. A file that is there but cannot be read is never
+// replaced. Throws std::runtime_error, leaving the old file as it was, on failure. Returns where a
+// damaged file was kept (empty when none was).
+std::filesystem::path ReplaceStreamFile(const std::filesystem::path& filename,
+                                        const std::function<bool(std::string_view existing)>& isRecord,
+                                        const std::function<std::string(const std::string* existing)>& make);
+// Logs why the file could not be read, once for the same trouble with the same file; an empty
+// error (the file read, or is missing) forgets what was said of it.
 void LogLoadError(const std::filesystem::path& filename, const std::string& error);
 }  // namespace serializer_detail
 
@@ -47,10 +55,13 @@ public:
     // Writes `data` as one stream to `filename`. Errors are not caught: they reach the caller.
     template <class T>
     static void Save(const std::filesystem::path& filename, const T& data) {
-        serializer_detail::ReplaceStreamFile(filename, NrbfCodec<T>::Write(data), [](std::string_view existing) {
-            std::string error;
-            return NrbfCodec<T>::Read(existing, error) != nullptr;
-        });
+        serializer_detail::ReplaceStreamFile(
+            filename,
+            [](std::string_view existing) {
+                std::string error;
+                return NrbfCodec<T>::Read(existing, error) != nullptr;
+            },
+            [&data](const std::string*) { return NrbfCodec<T>::Write(data); });
     }
 
     // Null, silently, when the file does not exist or holds a stream of another type; null, with the
@@ -73,7 +84,7 @@ public:
             found = LoadOutcome::Damaged;
             error = e.what();
         }
-        if (!error.empty()) serializer_detail::LogLoadError(filename, error);
+        serializer_detail::LogLoadError(filename, error);
         if (outcome) *outcome = found;
         return data;
     }

@@ -6,6 +6,7 @@
 #include "platform/services/Application.h"
 #include "progress/NrbfReader.h"
 #include "progress/NrbfWriter.h"
+#include "progress/ProgressFile.h"
 
 std::shared_ptr<UserData> UserData::instance;
 
@@ -46,12 +47,8 @@ int UserData::GetNextAvailableLevel(const std::string& themeName) {
 }
 
 void UserData::SaveConfiguration() {
-    // The record in memory did not come from the file that is there: writing it would lose that file.
-    if (Shared().keepFile_)
-        throw std::runtime_error(FilePath().string() +
-                                 " could not be read when the progress was loaded: it is kept as it is, and this run's progress is not saved");
     try {
-        Serializer::Save(FilePath(), Shared());
+        Shared().unlockedLevels = SaveProgressFile(FilePath(), Shared().unlockedLevels);
     } catch (...) {
         Shared().unsaved_ = true;
         throw;
@@ -60,13 +57,15 @@ void UserData::SaveConfiguration() {
 }
 
 void UserData::LoadConfiguration() {
-    // Progress that could not be saved lives on in memory: the file would bring back less.
-    if (Shared().unsaved_) return;
     LoadOutcome outcome = LoadOutcome::Missing;
-    if (std::shared_ptr<UserData> read = Serializer::Load<UserData>(FilePath(), &outcome))
-        instance = std::move(read);
-    else
-        Shared().keepFile_ = outcome == LoadOutcome::Unreadable;
+    std::shared_ptr<UserData> read = Serializer::Load<UserData>(FilePath(), &outcome);
+    if (!read) return;
+    // Progress that could not be saved lives on in memory, beside what the file holds.
+    if (Shared().unsaved_) {
+        read->unlockedLevels.MergeFrom(Shared().unlockedLevels);
+        read->unsaved_ = true;
+    }
+    instance = std::move(read);
 }
 
 std::string NrbfCodec<UserData>::Write(const UserData& data) { return nrbf::WriteUserData(data.unlockedLevels); }

@@ -31,14 +31,16 @@ public:
     int GetLevelStatus(const std::string& themeName, int levelNumber);
     // One more than the highest passed level index; 0 when none is passed.
     int GetNextAvailableLevel(const std::string& themeName);
-    // Writes `instance` to the file; errors go to the caller. A file that the last load found there
-    // but could not read is never replaced (std::runtime_error); a damaged one is kept aside as
-    // UserData.dat.damaged before the new one replaces it.
+    // Writes `instance` to the file, merged with what the file holds at that moment (another copy
+    // of the game may have passed levels since this one read it): `instance` then holds the merged
+    // record. Errors go to the caller. A file that cannot be read is never replaced
+    // (std::runtime_error); a damaged one is kept aside as UserData.dat.damaged (or the next free
+    // numbered copy) before the new one replaces it.
     void SaveConfiguration();
     // Reads the file; a record read becomes `instance`, otherwise `instance` stays as it was. While
     // `instance` holds progress that its last save could not write (the data folder is missing,
-    // read-only, full or a file), the file is not read: the progress stays in memory for the run,
-    // and the next passed level tries the save again.
+    // read-only, full or a file), that progress is kept beside what the file holds, and the next
+    // passed level tries the save again.
     void LoadConfiguration();
 
     static std::filesystem::path FilePath();
@@ -47,7 +49,6 @@ private:
     struct Detached {};
     explicit UserData(Detached) {}  // for the shared record and records read from a file: no log
     static UserData& Shared();
-    bool keepFile_ = false;  // the last load found a file it could not read
     bool unsaved_ = false;   // its last save failed: it holds more than the file
 
     friend struct NrbfCodec<UserData>;

@@ -1,7 +1,9 @@
 // The program refuses what it cannot do with one line naming the trouble, the usage text and exit
-// status 2, before it plays a frame: numbers it cannot count to, an empty scene name, and input
-// script files that are endless, folders or missing.
+// status 2, before it plays a frame: numbers it cannot count to, an empty scene name or folder, and
+// input script files that are endless, folders, pipes, empty, missing, or that step past the
+// longest run.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -31,7 +33,8 @@ protected:
 
     // Runs the program headless with `args`; returns its exit status, and what it wrote.
     int Run(const std::vector<std::string>& args, std::string& out, std::string& err) {
-        std::string command = std::string(BONERALLY_BINARY_DIR) + "/bonerally --headless --data-dir '" + (dir / "data").string() + "'";
+        // Bounded in time: a refusal comes at once, and a file that would hold the program (a pipe) must not hold the suite.
+        std::string command = "timeout 60 " + std::string(BONERALLY_BINARY_DIR) + "/bonerally --headless --data-dir '" + (dir / "data").string() + "'";
         for (std::string arg : args) {
             if (arg.starts_with("DIR")) arg = (dir / "scripts").string() + arg.substr(3);
             command += " '" + arg + "'";
@@ -48,6 +51,11 @@ protected:
 };
 
 TEST_F(BadCommandLine, IsRefusedWithOneLineAndTheUsage) {
+    const fs::path scripts = dir / "scripts";
+    std::ofstream(scripts / "empty.json").flush();
+    std::ofstream(scripts / "far.json") << R"([{"at": 1e300, "tap": "key:Space"}])";
+    std::ofstream(scripts / "late.json") << R"([{"at": 10000000.5, "tap": "key:Space"}])";
+    ASSERT_EQ(::mkfifo((scripts / "pipe").c_str(), 0600), 0);
     const std::vector<Refusal> refusals = {
         {{"--seconds", "nan"}, "--seconds takes 0 to 10000000, not 'nan'"},
         {{"--seconds", "inf"}, "--seconds takes 0 to 10000000, not 'inf'"},
@@ -64,9 +72,21 @@ TEST_F(BadCommandLine, IsRefusedWithOneLineAndTheUsage) {
         {{"--truck", "10"}, "--truck takes 1 to 9, not '10'"},
         {{"--scene", ""}, "--scene needs the name of a scene"},
         {{"--scene", "NoSuchScene"}, "no scene named NoSuchScene"},
-        {{"--input", "/dev/zero"}, "input script /dev/zero is larger than 64 MB"},
-        {{"--input", "DIR"}, "input script " + (dir / "scripts").string() + " is a folder, not a file"},
-        {{"--input", "DIR/missing.json"}, "cannot read the input script " + (dir / "scripts" / "missing.json").string()},
+        {{"--input", "/dev/zero"}, "input script /dev/zero is a device, not a file"},
+        {{"--input", "DIR"}, "input script " + scripts.string() + " is a folder, not a file"},
+        {{"--input", "DIR/pipe"}, "input script " + (scripts / "pipe").string() + " is a named pipe, not a file"},
+        {{"--input", "DIR/missing.json"}, "cannot read the input script " + (scripts / "missing.json").string()},
+        {{"--input", "DIR/empty.json"}, "input script " + (scripts / "empty.json").string() + " is empty, not a script"},
+        {{"--input", "DIR/far.json"}, "input script, step 0: \"at\" must be a number of seconds from 0 to 10000000"},
+        {{"--input", "DIR/late.json"}, "input script, step 0: \"at\" must be a number of seconds from 0 to 10000000"},
+        {{"--input", ""}, "--input needs a script file, not an empty name"},
+        {{"--data-dir", ""}, "--data-dir needs a folder, not an empty name"},
+        {{"--screenshot", ""}, "--screenshot needs a picture file, not an empty name"},
+        {{"--size", "99999999999999999999x16"}, "--size must be between 16x16 and 8192x8192, not '99999999999999999999x16'"},
+        {{"--size", "16x-99999999999999999999"}, "--size must be between 16x16 and 8192x8192, not '16x-99999999999999999999'"},
+        {{"--size", "8193x16"}, "--size must be between 16x16 and 8192x8192, not '8193x16'"},
+        {{"--size", "15x16"}, "--size must be between 16x16 and 8192x8192, not '15x16'"},
+        {{"--size", "wide"}, "--size takes WIDTHxHEIGHT"},
     };
     for (const Refusal& refusal : refusals) {
         std::string out, err;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -56,6 +60,57 @@ TEST(HeadlessPictureTest, OnlyThePictureTakenIsDrawnAndItIsTheSameAsDrawingEvery
     // The program's own run ends the same way.
     EXPECT_EQ(RunGame(LevelRun(dir, "program.png")), 0);
     EXPECT_TRUE(std::filesystem::exists(dir / "program.png"));
+}
+
+// A picture the program cannot write (the disk full, a device or a folder in its place, no such
+// folder) is one line and exit status 1, and never a picture cut short: a good picture already
+// there is left as it was.
+TEST(HeadlessPictureTest, APictureThatCannotBeWrittenIsOneLineAndExitOneAndLeavesTheOldPicture) {
+    engine::Log::SetEcho(false);
+    test_support::TempDir dir("picture-fails");
+    std::filesystem::create_symlink("/dev/full", dir / "full.png");
+    std::filesystem::create_directory(dir / "folder.png");
+    ASSERT_EQ(RunGame(LevelRun(dir, "good.png")), 0);
+    const std::string good = test_support::ReadFile(dir / "good.png");
+    struct Case {
+        std::string file;
+        bool diskFull;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"good.png", true, "cannot write " + (dir / "good.png").string() + ": File too large"},
+        {"full.png", false, "it is a device, not a file"},
+        {"folder.png", false, "it is a folder, not a file"},
+        {"no/such/folder.png", false, "cannot create a temporary file for"},
+    };
+    std::signal(SIGXFSZ, SIG_IGN);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        rlimit before{};
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        ::testing::internal::CaptureStderr();
+        int status;
+        {
+            Options o = LevelRun(dir, c.file);
+            if (c.diskFull) {  // room for the preferences and progress of the run, not for the picture
+                rlimit small = before;
+                small.rlim_cur = 4096;
+                ::setrlimit(RLIMIT_FSIZE, &small);
+            }
+            status = RunGame(o);
+            ::setrlimit(RLIMIT_FSIZE, &before);
+        }
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(err.rfind("bonerally: could not write the screenshot " + (dir / c.file).string() + ": ", 0), 0u) << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    }
+    EXPECT_EQ(test_support::ReadFile(dir / "good.png"), good);
+    EXPECT_EQ(std::filesystem::read_symlink(dir / "full.png"), "/dev/full");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.png"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 }  // namespace

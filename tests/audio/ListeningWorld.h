@@ -66,7 +66,7 @@ inline json SoundService(const json& clips, const std::string& music = "steps:30
     return {{"name", "Sound"},
             {"components", {{{"type", "AudioSource"}}, service}},
             {"children",
-             {{{"name", "Music"}, {"components", {{{"type", "AudioSource"}, {"clip", music}, {"loop", true}}}}}}}};
+             {{{"name", "Music"}, {"components", {{{"type", "AudioSource"}, {"clip", music}, {"loop", true}, {"group", "Music"}}}}}}}};
 }
 
 class ListeningWorld : public ::testing::Test {

@@ -1,6 +1,9 @@
 // The sound service: one instance that outlives scene loads, the menu music that runs on and is
-// restarted only after a stop, and one-shots that overlap at their volume scale.
+// restarted only after a stop, one-shots that overlap at their volume scale, and the grown-ups'
+// music and sounds switches.
 #include "ListeningWorld.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/services/PlayerPrefs.h"
 
 namespace audio_test {
 namespace {
@@ -54,6 +57,46 @@ TEST_F(SoundServiceTest, MusicPlaysOnThroughASecondRequestAndRestartsOnlyAfterAS
     EXPECT_NEAR(PitchHeard(), 300, 3) << "from the beginning again";
     Listen(1.3f);
     EXPECT_NEAR(PitchHeard(), 300, 3) << "and it loops";
+}
+
+// Music off silences the tune at once (it goes on where it is, unheard); sounds off silences every
+// other source, the one-shots and a truck's own engine too. Both are stored, and the next game's
+// service hears what was stored.
+TEST_F(SoundServiceTest, TheMusicAndSoundsSwitchesSilenceAtOnceAndAreKept) {
+    const json engineSound = {{"name", "Engine"}, {"components", {{{"type", "AudioSource"}, {"clip", "tone:700:0.5"}, {"loop", true}}}}};
+    Build(world, {SoundService({{"buttonSound", "tone:440:0.5"}}), engineSound});
+    Service().PlayBackgroundMusic();
+    EXPECT_NEAR(PitchHeard(), 300, 3);
+    SoundManager::SetMusicOn(false);
+    Listen(0.01f);  // the mixer's short fade
+    EXPECT_EQ(PitchHeard(), 0) << "the tune is silent at once";
+    EXPECT_TRUE(Service().backgroundMusicPlayer->isPlaying()) << "and keeps its place";
+    EXPECT_EQ(PlayerPrefs::GetInt("MusicOn", 1), 0);
+
+    auto* engine = world.Find("Engine")->GetComponent<AudioSource>();
+    engine->Play();
+    EXPECT_NEAR(PitchHeard(), 700, 3) << "the sounds are still on";
+    SoundManager::SetSoundsOn(false);
+    Listen(0.01f);
+    EXPECT_EQ(PitchHeard(), 0) << "the engine is silent at once";
+    Service().PlayButtonSound();
+    EXPECT_EQ(PitchHeard(), 0) << "and the clicks";
+    EXPECT_EQ(PlayerPrefs::GetInt("SoundsOn", 1), 0);
+    engine->Stop();
+    SoundManager::SetMusicOn(true);
+    EXPECT_GT(PitchHeard(), 250) << "the tune again";
+
+    // A new game's service follows what was stored.
+    SoundManager::SetMusicOn(false);
+    world.scenes().SetBuildScenes({{"Next", [&](World& w) { Build(w, {SoundService({}), engineSound}); }}});
+    SoundManager::instance = {};
+    world.scenes().LoadSceneNow("Next");
+    Service().PlayBackgroundMusic();
+    world.Find("Engine")->GetComponent<AudioSource>()->Play();
+    Listen(0.01f);
+    EXPECT_EQ(PitchHeard(), 0);
+    SoundManager::SetSoundsOn(true);
+    EXPECT_NEAR(PitchHeard(), 700, 3);
 }
 
 TEST_F(SoundServiceTest, OneShotsOverlap) {

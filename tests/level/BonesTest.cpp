@@ -1,6 +1,7 @@
 // Bones and the coin counter: a collected bone's icon flies to the counter, and only its arrival
 // counts, in this run and in the stored total.
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "LevelPlay.h"
@@ -15,7 +16,7 @@ json BonesOnTheTruck(const json& bones) { return ShortLevel({{"bones", bones}});
 
 GameObject* Icon(World& world, int kind) { return world.Find("Coin" + std::to_string(kind) + "UI"); }
 
-void StoreCoins(int coins) { PlayerPrefs::SetInt("CoinCount", coins); }
+void StoreCoins(std::int32_t coins) { PlayerPrefs::SetInt("CoinCount", coins); }
 
 TEST(BonesTest, EachKindFliesToTheCounterShrinkingAndFadingAndCountsWhenItArrives) {
     struct Case {
@@ -61,6 +62,31 @@ TEST(BonesTest, EachKindFliesToTheCounterShrinkingAndFadingAndCountsWhenItArrive
         EXPECT_EQ(level.TextOf("CoinCount"), std::to_string(5 + c.value));
         EXPECT_EQ(PlayerPrefs::GetInt("CoinCount"), 5 + c.value);
         EXPECT_EQ(level.world.Find("CounterBone")->GetComponent<Animator>()->currentState(), "Bounce");
+    }
+}
+
+// The stored total stays within what the counter shows: a total at the top of an int, or one bone
+// short of the ceiling, stops at the ceiling (it once ran past and showed -2147483592); a negative
+// one counts from 0, said once in the log.
+TEST(BonesTest, TheTotalStopsAtTheCeilingAndANegativeOneCountsFromZero) {
+    struct Case {
+        std::int32_t stored;
+        std::string shown, after;  // at the start, and once a bone worth 2 has arrived
+        std::size_t said;
+    };
+    const Case cases[] = {{2147483647, "999999", "999999", 1},
+                          {999998, "999998", "999999", 0},
+                          {-5, "0", "2", 1},
+                          {-2147483647 - 1, "0", "2", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Log::Clear();
+        LevelPlay level(BonesOnTheTruck({{{"kind", 2}, {"x", 0}, {"above", 1.2}}}), "Test3", {}, [&] { StoreCoins(c.stored); });
+        EXPECT_EQ(level.TextOf("CoinCount"), c.shown);
+        ASSERT_TRUE(level.Until([&] { return level.Bones().coinsCollected == 2; }, 2));
+        EXPECT_EQ(level.TextOf("CoinCount"), c.after);
+        EXPECT_EQ(std::to_string(PlayerPrefs::GetInt("CoinCount")), c.after);
+        EXPECT_EQ(Log::Count("CoinCount"), c.said) << ::testing::PrintToString(Log::Lines());
     }
 }
 

@@ -179,7 +179,10 @@ TEST(FinishTest, TheLevelIsRecordedUnderTheChosenThemeAtItsIndexKeepingWhatTheFi
         {"Test9", "Desert", "Desert", {0, 0, 1, 0, 0, 0, 0, 0, 1}},
         {"Test3", "Desert", "Desert", {0, 0, 1, 0, 0, 0, 0, 0, 0}},  // passed before: recorded again, as it was
         {"Test4", "", "Test", {0, 0, 0, 1, 0, 0, 0, 0, 0}},           // no theme ever chosen: the scene's
+        {"Usa3", "Desert", "Usa", {1, 1, 1, 0, 0, 0, 0, 0, 0}},       // a level of a world started directly: its own
+        {"Russia5", "", "Russia", {0, 0, 0, 0, 1, 0, 0, 0, 0}},
     };
+    const std::map<std::string, std::vector<int>> written = {{"Usa", {1, 1, 0, 0, 0, 0, 0, 0, 0}}, {"Desert", {0, 0, 1, 0, 0, 0, 0, 0, 0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " in " + c.recordedAs);
         LevelPlay level(ShortLevel(), c.scene, {}, [&] {
@@ -190,7 +193,10 @@ TEST(FinishTest, TheLevelIsRecordedUnderTheChosenThemeAtItsIndexKeepingWhatTheFi
         level.Seconds(LevelEnd::kCelebration + 0.1);
         ASSERT_EQ(level.State(), "completed");
         EXPECT_EQ(Flags(c.recordedAs), c.flags);
-        EXPECT_EQ(Flags("Usa"), (std::vector<int>{1, 1, 0, 0, 0, 0, 0, 0, 0})) << "the other themes stay";
+        for (const auto& [theme, flags] : written)
+            if (theme != c.recordedAs) {
+                EXPECT_EQ(Flags(theme), flags) << "the other themes stay";
+            }
     }
 }
 

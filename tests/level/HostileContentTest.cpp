@@ -4,6 +4,7 @@
 // folder, no nesting runs the stack out. Each case is one row: what the file holds, and what the
 // refusal says.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "platform/render/RenderAssets.h"
 #include "platform/render/Sprite.h"
 #include "platform/services/Resources.h"
+#include "support/ContentCopy.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -38,9 +40,9 @@ protected:
     void SetUp() override {
         const fs::path game = BONERALLY_CONTENT_DIR;
         for (const auto& entry : fs::directory_iterator(game))
-            if (entry.path().filename() != "templates") fs::create_directory_symlink(entry.path(), root() / entry.path().filename());
+            if (entry.path().filename() != "templates") test_support::CopyContent(entry.path(), root() / entry.path().filename());
         for (const auto& entry : fs::directory_iterator(game / "templates"))
-            fs::create_directory_symlink(entry.path(), root() / "templates" / entry.path().filename());
+            test_support::CopyContent(entry.path(), root() / "templates" / entry.path().filename());
         ContentLoader::SetContentRoot(root());
         Resources::Clear();
     }
@@ -155,6 +157,12 @@ TEST_F(HostileContent, TemplatesThatIncludeThemselvesNestTooDeepOrLeaveTheFolder
     Template("Deep", Nested(12).dump());  // 13 objects deep: fine alone, too deep three times over
     Template("Deeper", Nested(12, {{"template", "Hostile/Deep"}}).dump());
     Template("Deepest", Nested(12, {{"template", "Hostile/Deeper"}}).dump());
+    // Links: a template file, and a folder of templates, leading out of the content folder; one staying in.
+    dir_.Write("outside.json", R"({"name": "Out"})");
+    dir_.Write("away/T.json", R"({"name": "Away"})");
+    fs::create_symlink(dir_ / "outside.json", root() / "templates" / "Hostile" / "Out.json");
+    fs::create_directory_symlink(dir_ / "away", root() / "templates" / "Hostile" / "Away");
+    fs::create_symlink("Chain20.json", root() / "templates" / "Hostile" / "Inside.json");
     const std::pair<json, Hostile> cases[] = {
         {{{"objects", {{{"template", "Hostile/Self"}}}}}, {"a template that includes itself", "templates/Hostile/Self.json: object 'Self/GameObject', field 'template': templates include each other in a circle: Hostile/Self -> Hostile/Self"}},
         {{{"objects", {{{"template", "Hostile/A"}}}}}, {"two templates that include each other", "templates/Hostile/B.json: object 'B/GameObject', field 'template': templates include each other in a circle: Hostile/A -> Hostile/B -> Hostile/A"}},
@@ -165,9 +173,13 @@ TEST_F(HostileContent, TemplatesThatIncludeThemselvesNestTooDeepOrLeaveTheFolder
         {{{"objects", {{{"template", "/etc/passwd"}}}}}, {"an absolute template path", "field 'template': '/etc/passwd' would lead out of the content folder"}},
         {{{"objects", {{{"template", "Hostile//Self"}}}}}, {"a template path with an empty part", "field 'template': 'Hostile//Self' would lead out of the content folder"}},
         {{{"base", "../../etc/Levels"}}, {"a scene on a base outside", "Hostile.json: field 'base': '../../etc/Levels' would lead out of the content folder"}},
+        {{{"objects", {{{"template", "Hostile/Out"}}}}}, {"a template that is a link leading out", "Hostile.json: object 'GameObject', field 'template': 'Hostile/Out' would lead out of the content folder"}},
+        {{{"objects", {{{"template", "Hostile/Away/T"}}}}}, {"a template in a linked folder outside", "field 'template': 'Hostile/Away/T' would lead out of the content folder"}},
+        {{{"base", "Hostile/Out"}}, {"a scene on a base that is a link outside", "Hostile.json: field 'base': 'Hostile/Out' would lead out of the content folder"}},
     };
     for (const auto& [scene, c] : cases) Expect(SceneRefusal(scene), c);
     EXPECT_EQ(SceneRefusal({{"objects", {{{"template", "Hostile/Deeper"}}}}}), "(built)") << "26 deep is fine";
+    EXPECT_EQ(SceneRefusal({{"objects", {{{"template", "Hostile/Inside"}}}}}), "(built)") << "a link that stays inside is fine";
 }
 
 TEST_F(HostileContent, SceneSettingsOutsideTheirRangeAreRefusedNamingTheField) {
@@ -202,7 +214,12 @@ TEST_F(HostileContent, FilesTooDeepOrTooLargeAreRefusedBeforeTheyAreRead) {
     Expect(FileRefusal("huge.json", R"({"objects": [{"name": "Far", "position": [1e400, 0]}]})"), {"a number past a double", "huge.json: not valid JSON"});
     Expect(FileRefusal("large.json", std::string("[").append(limits::kLargestFile, ' ').append("]")),
            {"a file of 16 MB and more", "large.json: larger than 16 MB, too large for a content file"});
-    Expect(Refusal([&] { ContentLoader::ReadJsonFile(dir_.path()); }), {"a folder", ": cannot read: Is a directory"});
+    Expect(Refusal([&] { ContentLoader::ReadJsonFile(dir_.path()); }), {"a folder", ": cannot read: it is a folder, not a file"});
+    // Refused at once: a named pipe would hold the game until something writes into it.
+    ASSERT_EQ(::mkfifo((dir_ / "pipe.json").c_str(), 0600), 0);
+    Expect(Refusal([&] { ContentLoader::ReadJsonFile(dir_ / "pipe.json"); }), {"a named pipe", "pipe.json: cannot read: it is a named pipe, not a file"});
+    fs::create_symlink("/dev/zero", dir_ / "zero.json");
+    Expect(Refusal([&] { ContentLoader::ReadJsonFile(dir_ / "zero.json"); }), {"a link to an endless device", "zero.json: cannot read: it is a device, not a file"});
 }
 
 TEST_F(HostileContent, TheBuildsSettingsNameTheFirstSceneAndPlainSceneNames) {

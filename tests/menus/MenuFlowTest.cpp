@@ -8,6 +8,8 @@
 #include "MenuRun.h"
 #include "audio/SoundManager.h"
 #include "menus/LevelSelectManager.h"
+#include "menus/UIManager.h"
+#include "platform/input/Input.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Image.h"
@@ -148,6 +150,23 @@ INSTANTIATE_TEST_SUITE_P(EveryMenu, BackKey,
                          ::testing::Values(BackKeyCase{"MainMenu", ""}, BackKeyCase{"CarSelect", "MainMenu"},
                                            BackKeyCase{"ThemeSelect", "CarSelect"}, BackKeyCase{"LevelSelect", "ThemeSelect"}),
                          [](const auto& info) { return info.param.from; });
+
+// Every menu scene has its hub, the grown-ups' pages too: each clears a kid-car ride that was won
+// but not driven and takes one finger at a time.
+TEST(MenuScenes, EveryOneHasItsHub) {
+    for (const char* scene : {"MainMenu", "CarSelect", "ThemeSelect", "LevelSelect", "DailySpin", "ParentsPage", "MoreApps"}) {
+        SCOPED_TRACE(scene);
+        MenuRunOptions o;
+        o.scene = scene;
+        o.preferences = {{"SpinWheelUsed", 1}};
+        MenuRun run(o);
+        ASSERT_TRUE(run.Frames(2));
+        EXPECT_EQ(run.world().FindObjectsOfType<UIManager>().size(), 1u);
+        EXPECT_NE(run.world().FindWithTag("UIManager"), nullptr);
+        EXPECT_EQ(PlayerPrefs::GetInt("SpinWheelUsed"), 0);
+        EXPECT_FALSE(Input::multiTouchEnabled);
+    }
+}
 
 // The back arrows lead where the back key does; the truck picker's also reports itself.
 TEST(BackButton, OfEachPickerAndTheGridGoesOneMenuBack) {

@@ -34,6 +34,7 @@ struct MenuRunOptions {
     DateTime now = StartOfTests();
     bool drawn = false;                            // draws offscreen (screenshots)
     int width = 1280, height = 720;
+    std::string lang = "en";                       // of the grown-ups' words
 };
 
 class MenuRun {
@@ -54,6 +55,7 @@ public:
         options.seed = 1;
         options.width = o.width;
         options.height = o.height;
+        options.lang = o.lang;
         if (o.drawn) options.screenshot = (dir_ / "unused.png").string();
         game_ = std::make_unique<Game>(options);
     }

@@ -24,6 +24,8 @@ struct Visit {
     json stored;  // "SpinWheelDate", or null
     bool ready;
     std::string logged;
+    DateTime now = StartOfTests();
+    bool countsFromNow = false;  // a date later than now is stored as now
 };
 void PrintTo(const Visit& v, std::ostream* os) { *os << v.name; }
 
@@ -37,6 +39,7 @@ TEST_P(WheelVisit, ShowsTheWheelOrTheNotice) {
     o.scene = "DailySpin";
     if (!v.stored.is_null()) o.preferences[prefs::SpinWheelDate] = v.stored;
     o.script = json::array({Tap(0.5, "ui:SpinButton")});
+    o.now = v.now;
     MenuRun run(o);
     ASSERT_TRUE(run.Frames(1));
     EXPECT_EQ(run.world().Find("ComeBackLater") != nullptr, !v.ready);
@@ -49,8 +52,8 @@ TEST_P(WheelVisit, ShowsTheWheelOrTheNotice) {
     ASSERT_TRUE(run.RunUntil(1.0));
     const json report = run.Report();
     EXPECT_EQ(report["events"], v.ready ? json::array({{"spin_wheel", "daily"}}) : json::array());
-    EXPECT_EQ(report["preferences"][prefs::SpinWheelDate], v.ready ? json(StartOfTests().AddSeconds(0).ToString()) : v.stored)
-        << "the 12 hours count from the press";
+    EXPECT_EQ(report["preferences"][prefs::SpinWheelDate], v.ready || v.countsFromNow ? json(v.now.ToString()) : v.stored)
+        << "the 12 hours count from the press, or from now for a spin later than now";
     EXPECT_EQ(run.world().Find("BackButton") != nullptr, !v.ready) << "hidden while the wheel turns";
 }
 
@@ -59,8 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
     Visits, WheelVisit,
     ::testing::Values(Visit{"FirstVisit", nullptr, true, ""}, Visit{"ElevenFiftyNineAfter", kNow.AddSeconds(-(11 * 3600 + 59 * 60)).ToString(), false, ""},
                       Visit{"TwelveHoursAfter", kNow.AddSeconds(-12 * 3600).ToString(), true, ""},
-                      Visit{"SpunInTheFuture", kNow.AddSeconds(3600).ToString(), false, ""},
-                      Visit{"UnreadableDate", "yesterday-ish", true, "SpinWheelDate 'yesterday-ish' is no date"}),
+                      Visit{"SpunInTheFuture", kNow.AddSeconds(3600).ToString(), false, "is later than now", kNow, true},
+                      Visit{"SpunYearsAhead", DateTime{2099, 12, 31, 23, 59, 59}.ToString(), false, "is later than now", kNow, true},
+                      Visit{"ClockBeforeTheDefaultDate", nullptr, true, "", DateTime{1990, 1, 1, 0, 0, 0}},
+                      Visit{"ClockResetAfterASpin", kNow.ToString(), false, "is later than now", DateTime{1990, 1, 1, 0, 0, 0}, true},
+                      Visit{"UnreadableDate", "yesterday-ish", true, "SpinWheelDate 'yesterday-ish' is no date"},
+                      Visit{"UnreadableAndLongDate", std::string(1000, '9'), true, "SpinWheelDate '9999999999999999999999999999999999999999... (1000 bytes)' is no date"}),
     [](const auto& info) { return info.param.name; });
 
 // The wheel in a build that has the rides' levels (stand-ins without a hub), and the menus.
@@ -157,6 +164,29 @@ TEST_F(Wheel, RidesGoToEveryWorldButUsaAndLevelsOneToNine) {
 
 // Two presses: one spin. The first makes the button unpressable; a second in the same moment finds
 // the wheel spun.
+// A spin date later than now (the clock set back, a flight west across time zones, or a date far
+// ahead in the file) counts as now and is stored so: the wheel opens 12 hours later at most, not
+// at that date plus 12 hours. A flight east only brings the wheel sooner.
+TEST_F(Wheel, ASpinDateLaterThanNowOpensTheWheelTwelveHoursLaterAtMost) {
+    DateTime now = StartOfTests();
+    DateTime::SetClock([&now] { return now; });
+    for (const DateTime stored : {StartOfTests().AddSeconds(5 * 3600), DateTime{2099, 12, 31, 23, 59, 59}}) {
+        SCOPED_TRACE(stored.ToString());
+        PlayerPrefs::SetString(prefs::SpinWheelDate, stored.ToString());
+        now = StartOfTests();
+        EXPECT_FALSE(OpenWheel().available());
+        EXPECT_EQ(PlayerPrefs::GetString(prefs::SpinWheelDate), now.ToString());
+        now = StartOfTests().AddSeconds(11 * 3600 + 59 * 60);
+        EXPECT_FALSE(OpenWheel().available());
+        now = StartOfTests().AddSeconds(12 * 3600);
+        EXPECT_TRUE(OpenWheel().available());
+    }
+    // Spun, then a flight east of nine hours an hour later: three hours on the device's clock later.
+    PlayerPrefs::SetString(prefs::SpinWheelDate, StartOfTests().ToString());
+    now = StartOfTests().AddSeconds(10 * 3600 + 3 * 3600);
+    EXPECT_TRUE(OpenWheel().available());
+}
+
 TEST_F(Wheel, APressedTwiceSpinsOnce) {
     SpinTheWheel& wheel = OpenWheel();
     Button* spin = world.Find("SpinButton")->GetComponent<Button>();

@@ -17,9 +17,10 @@ std::vector<std::string> Order(MenuRun& run) {
     return names;
 }
 
+// The scene's pages shown here: Page12 is a game of the iOS store, shown only on iOS.
 std::vector<std::string> SceneOrder() {
     std::vector<std::string> names;
-    for (int i = 1; i <= 12; ++i) names.push_back((i < 10 ? "Page0" : "Page") + std::to_string(i));
+    for (int i = 1; i <= 11; ++i) names.push_back((i < 10 ? "Page0" : "Page") + std::to_string(i));
     return names;
 }
 
@@ -62,9 +63,20 @@ TEST(MoreApps, ABannerOpensItsGamesStorePage) {
     EXPECT_EQ(run.Report()["links"],
               json::array({"market://details?id=com.bonerally.bubblepups", "market://details?id=com.bonerally.dinodig"}));
     EXPECT_EQ(run.scene(), "MoreApps");
-    EXPECT_EQ(run.world().FindObjectOfType<PagedScroller>()->pageCount(), 12);
-    const json& banner12 = run.world().FindObjectOfType<PagedScroller>()->page(11)->name();
-    EXPECT_EQ(banner12, "Page12");
+    EXPECT_EQ(run.world().FindObjectOfType<PagedScroller>()->pageCount(), 11) << "the iOS store's game is not shown here";
+    EXPECT_EQ(run.world().FindObjectOfType<PagedScroller>()->page(10)->name(), "Page11");
+}
+
+// A banner of another platform's store shows only there: on iOS the one game of the iOS store.
+TEST(MoreApps, OnIOSOnlyTheIOSStoresGameShows) {
+    MenuRun run(MoreApps(json::object(), json::array({Tap(0.5, "ui:Banner12")})));
+    Application::SetPlatform("iOS");
+    ASSERT_TRUE(run.RunUntil(1.0));
+    auto* scroller = run.world().FindObjectOfType<PagedScroller>();
+    ASSERT_EQ(scroller->pageCount(), 1);
+    EXPECT_EQ(scroller->page(0)->name(), "Page12");
+    EXPECT_EQ(run.Report()["links"], json::array({"itms-apps://itunes.apple.com/app/id6450000112"}));
+    Application::SetPlatform({});
 }
 
 TEST(MoreApps, TheBackKeyAndTheBackButtonReturnToTheMenuThatOpenedIt) {

@@ -6,6 +6,7 @@
 #include "app/SceneCatalog.h"
 #include "parents/ParentsPageManager.h"
 #include "parents/ToggleGroupParentsPage.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
@@ -90,6 +91,36 @@ TEST(ParentsPage, BackClosesThePrivacyOverlayFirstThenReturns) {
         EXPECT_EQ(run.scene(), c.to);
         EXPECT_EQ(run.Report()["links"], json::array());
     }
+}
+
+// The two switches for grown-ups: each tap turns the music or the sounds off (and on again) at
+// once, stores it, and a later visit, in a later start of the game, shows what was stored.
+TEST(ParentsPage, TheMusicAndSoundsSwitchesTurnOffAtOnceAndStayOff) {
+    json stored;
+    {
+        MenuRun run(Page(json::array({Tap(0.3, "ui:MusicSwitch"), Tap(0.6, "ui:SoundsSwitch")})));
+        auto on = [&](const char* name) { return run.world().Find(name)->GetComponent<Toggle>()->isOn(); };
+        ASSERT_TRUE(run.Frames(2));
+        EXPECT_TRUE(on("MusicSwitch") && on("SoundsSwitch")) << "on until a grown-up turns them off";
+        ASSERT_TRUE(run.RunUntil(0.45));
+        EXPECT_FALSE(on("MusicSwitch"));
+        EXPECT_TRUE(AudioSource::GroupMuted(AudioGroup::Music));
+        EXPECT_FALSE(AudioSource::GroupMuted(AudioGroup::Effects));
+        ASSERT_TRUE(run.RunUntil(0.8));
+        EXPECT_TRUE(AudioSource::GroupMuted(AudioGroup::Effects));
+        stored = run.Report()["preferences"];
+        EXPECT_EQ(stored["MusicOn"], 0);
+        EXPECT_EQ(stored["SoundsOn"], 0);
+    }
+    MenuRun again(Page(json::array({Tap(0.3, "ui:SoundsSwitch")}), stored));
+    ASSERT_TRUE(again.Frames(2));
+    EXPECT_FALSE(again.world().Find("MusicSwitch")->GetComponent<Toggle>()->isOn());
+    EXPECT_FALSE(again.world().Find("SoundsSwitch")->GetComponent<Toggle>()->isOn());
+    EXPECT_TRUE(AudioSource::GroupMuted(AudioGroup::Music) && AudioSource::GroupMuted(AudioGroup::Effects));
+    ASSERT_TRUE(again.RunUntil(0.5));
+    EXPECT_TRUE(again.world().Find("SoundsSwitch")->GetComponent<Toggle>()->isOn());
+    EXPECT_FALSE(AudioSource::GroupMuted(AudioGroup::Effects));
+    EXPECT_EQ(again.Report()["preferences"]["SoundsOn"], 1);
 }
 
 // The tabs are one choice: each shows its page; a tap on the tab that is on changes nothing.

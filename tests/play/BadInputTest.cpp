@@ -9,6 +9,7 @@
 
 #include "PlayRun.h"
 #include "platform/content/ContentLoader.h"
+#include "support/ContentCopy.h"
 
 namespace play_test {
 namespace {
@@ -40,8 +41,8 @@ protected:
         fs::create_directories(root / "templates" / "MonsterTrucks");
         std::ofstream(root / "settings.json") << R"({"scenes": ["TestTrack"], "firstScene": "TestTrack"})";
         fs::copy_file(content / "scenes" / "TestTrack.json", root / "scenes" / "TestTrack.json");
-        fs::create_directory_symlink(content / "sounds", root / "sounds");
-        fs::create_directory_symlink(content / "templates" / "Services", root / "templates" / "Services");
+        test_support::CopyContent(content / "sounds", root / "sounds");
+        test_support::CopyContent(content / "templates" / "Services", root / "templates" / "Services");
         fs::copy_file(content / "templates" / "MonsterTrucks" / "MonsterTruckBase.json",
                       root / "templates" / "MonsterTrucks" / "MonsterTruckBase.json");
         // The first truck over the base, with its pieces emptied (or its pictures cut short).
@@ -94,7 +95,7 @@ TEST_P(BadLevelFile, IsRefusedWithOneLineNamingTheFileAndTheField) {
     const fs::path content = BONERALLY_CONTENT_DIR, root = dir / "content";
     fs::create_directories(root / "levels");
     std::ofstream(root / "settings.json") << R"({"scenes": ["Usa1"], "firstScene": "Usa1"})";
-    for (const char* shared : {"templates", "sounds", "animations"}) fs::create_directory_symlink(content / shared, root / shared);
+    for (const char* shared : {"templates", "sounds", "animations"}) test_support::CopyContent(content / shared, root / shared);
     json level = ContentLoader::ReadJsonFile(content / "levels" / "Usa1.json");
     for (auto& [key, value] : GetParam().first.items()) {
         if (value.is_null()) level.erase(key);

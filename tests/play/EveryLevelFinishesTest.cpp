@@ -13,6 +13,7 @@
 
 #include "ChildRun.h"
 #include "WorkerProcesses.h"
+#include "support/ContentCopy.h"
 #include "app/SceneCatalog.h"
 #include "progress/ProgressCommand.h"
 
@@ -141,7 +142,7 @@ protected:
         fs::create_directories(root / "levels");
         for (const auto& entry : fs::directory_iterator(content))
             if (entry.path().filename() != "levels" && entry.path().filename() != "settings.json")
-                fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+                test_support::CopyContent(entry.path(), root / entry.path().filename());
         const BadTrack& track = GetParam();
         std::ofstream(root / "settings.json") << json{{"scenes", {track.name}}}.dump();
         std::ofstream(root / "levels" / (std::string(track.name) + ".json"))

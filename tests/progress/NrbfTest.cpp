@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <vector>
 #include <stdexcept>
 
 #include "TestSupport.h"
@@ -145,6 +147,55 @@ TEST(NrbfEdges, EveryPrefixIsAnErrorAndEveryByteFlipIsSafe) {
     }
 }
 
+// Every single-byte change of a record of several themes is refused, or reads back a record of
+// every theme and level the file's structure declares (one name or one flag changed at most):
+// never fewer themes, least of all none. Over the runtime's own file every other value of every
+// byte; over ours for three worlds passed whole (as `progress unlock` writes it) every bit flip.
+TEST(NrbfEdges, EverySingleByteChangeIsRefusedOrReadsEveryThemeAndLevel) {
+    LevelMap three;
+    for (const char* theme : {"Usa", "Desert", "Russia"}) three.Add(theme) = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+    const std::string ours = WriteUserData(three);
+    // The byte at 630 is a letter of the member name "KeyValuePairs": the record once read as empty.
+    ASSERT_EQ(ours.substr(ours.find("KeyValuePairs"), 13), "KeyValuePairs");
+    ASSERT_EQ(ours.find("KeyValuePairs"), 630u);
+
+    struct Sweep {
+        std::string bytes;
+        LevelMap record;
+        std::vector<int> changes;  // what each byte is XORed with
+    };
+    std::vector<int> everyValue, everyBit;
+    for (int x = 1; x < 256; ++x) everyValue.push_back(x);
+    for (int bit = 0; bit < 8; ++bit) everyBit.push_back(1 << bit);
+    for (const Sweep& sweep : {Sweep{Fixture("multi.dat"), Multi(), everyValue}, Sweep{ours, three, everyBit}}) {
+        int refused = 0, read = 0, lost = 0;
+        for (std::size_t i = 0; i < sweep.bytes.size(); ++i) {
+            for (int x : sweep.changes) {
+                std::string changed = sweep.bytes;
+                changed[i] = static_cast<char>(changed[i] ^ x);
+                ReadResult r = ReadUserData(changed);
+                if (!r.ok()) {
+                    ++refused;
+                    EXPECT_TRUE(r.levels.empty());
+                    EXPECT_EQ(r.status == ReadResult::Status::Error, !r.error.empty());
+                    continue;
+                }
+                ++read;
+                std::size_t differ = 0;
+                if (r.levels.size() == sweep.record.size())
+                    for (std::size_t t = 0; t < r.levels.size(); ++t) differ += r.levels.entries()[t] != sweep.record.entries()[t];
+                if (r.levels.size() != sweep.record.size() || differ > 1) {
+                    ++lost;
+                    ADD_FAILURE() << "byte " << i << " ^ " << x << " reads as " << r.levels.size() << " themes";
+                }
+            }
+        }
+        EXPECT_EQ(lost, 0);
+        std::printf("%zu bytes, %zu changes each: %d refused, %d read back whole\n", sweep.bytes.size(), sweep.changes.size(),
+                    refused, read);
+    }
+}
+
 TEST(NrbfHostile, UnknownRecordType) {
     ExpectError(Patch(Fixture("desert-3.dat"), B({0x0F, 8, 0, 0, 0, 9, 0, 0, 0, 8}), B({0x42, 8, 0, 0, 0, 9, 0, 0, 0, 8})),
                 "unknown record type 0x42");
@@ -228,14 +279,45 @@ TEST(NrbfHostile, LibraryRecords) {
 
 TEST(NrbfHostile, CyclicReferences) {
     const std::string desert = Fixture("desert-3.dat");
+    // A reference turned back leaves what it referred to outside the record.
     // unlockedLevels refers to the root itself
     ExpectError(Patch(desert, B({0x09, 3, 0, 0, 0, 4, 3, 0, 0, 0}), B({0x09, 1, 0, 0, 0, 4, 3, 0, 0, 0})),
-                "refers back");
+                "is outside the record");
     // KeyValuePairs refers to the dictionary
     ExpectError(Patch(desert, B({0x09, 5, 0, 0, 0, 4, 4, 0, 0, 0}), B({0x09, 3, 0, 0, 0, 4, 4, 0, 0, 0})),
-                "refers back");
+                "outside the record");
     // a pair's value refers to the pair array
-    ExpectError(Patch(desert, B({0x09, 8, 0, 0, 0}), B({0x09, 5, 0, 0, 0})), "refers back");
+    ExpectError(Patch(desert, B({0x09, 8, 0, 0, 0}), B({0x09, 5, 0, 0, 0})), "is outside the record");
+    // a record that is nothing but a root holding itself
+    ExpectError(Bytes().header().u8(12).i32(2).str("L").u8(5).i32(1).str("UserData").i32(1).str("unlockedLevels").u8(4).str("D").i32(2)
+                    .i32(2).u8(9).i32(1).u8(11).s,
+                "unlockedLevels refers back");
+}
+
+// What the file declares of its dictionary must agree with the pairs it holds, and every member is
+// one the record has: a byte changed in a member's name or a count no longer reads as less.
+TEST(NrbfHostile, MembersAndCountsThatDoNotAddUp) {
+    const std::string multi = Fixture("multi.dat");
+    ExpectError(Patch(multi, "\x0DKeyValuePairs", "\x0DKeyValuePaies"), "member \"KeyValuePaies\" that the record does not have");
+    ExpectError(Patch(multi, "\x07Version", "\x07Versiom"), "member \"Versiom\"");
+    ExpectError(Patch(multi, "\x0EunlockedLevels", "\x0EunlockedLevelz"), "member \"unlockedLevelz\"");
+    ExpectError(Patch(multi, "\x05value", "\x05valuf"), "member \"valuf\"");
+    // The pair array declares three pairs, and the fourth lies outside the record.
+    ExpectError(Patch(multi, B({0x07, 5, 0, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0}), B({0x07, 5, 0, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0})),
+                "outside the record");
+    // HashSize and Version against four pairs
+    ExpectError(Patch(multi, "[]" + B({4, 0, 0, 0, 9, 4, 0, 0, 0, 7, 0, 0, 0}), "[]" + B({4, 0, 0, 0, 9, 4, 0, 0, 0, 3, 0, 0, 0})),
+                "4 pairs do not fit its HashSize 3");
+    ExpectError(Patch(multi, "[]" + B({4, 0, 0, 0, 9, 4, 0, 0, 0, 7, 0, 0, 0}), "[]" + B({3, 0, 0, 0, 9, 4, 0, 0, 0, 7, 0, 0, 0})),
+                "and Version 3");
+    // An empty dictionary that counts entries.
+    const std::string empty = Fixture("empty.dat");
+    ExpectError(Patch(empty, B({8, 0, 0, 0, 0, 9, 4, 0, 0, 0, 0, 0, 0, 0}), B({8, 0, 0, 0, 0, 9, 4, 0, 0, 0, 3, 0, 0, 0})),
+                "holds no pairs but declares HashSize 3");
+    // A level marked neither passed nor not.
+    ExpectError(Patch(Fixture("desert-3.dat"), B({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 11}),
+                      B({2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 11})),
+                "level 4 of theme \"Desert\" is marked 2");
 }
 
 TEST(NrbfHostile, DuplicateIdsAndThemes) {

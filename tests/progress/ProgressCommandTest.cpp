@@ -65,14 +65,37 @@ TEST(ProgressCommand, UnlockCreatesAndExtendsTheFile) {
 TEST(ProgressCommand, UnlockOverADamagedFileKeepsItAsideAndStartsAfreshAsTheGameDoes) {
     TempDir dir;
     const std::string file = (dir / "UserData.dat").string();
-    for (const std::string& damaged : {Fixture("truncated.dat"), std::string("not a progress file at all")}) {
-        WriteBytes(file, damaged);
+    // A second damaged file never replaces the first: each is kept, numbered.
+    std::string renamed = Fixture("multi.dat");
+    renamed[renamed.find("KeyValuePairs")] = 'k';
+    const std::string damaged[] = {Fixture("truncated.dat"), "not a progress file at all", renamed};
+    const char* const keptAs[] = {"UserData.dat.damaged", "UserData.dat.2.damaged", "UserData.dat.3.damaged"};
+    for (int i = 0; i < 3; ++i) {
+        WriteBytes(file, damaged[i]);
         Outcome run = Progress({"unlock", file, "Russia", "1"});
         EXPECT_EQ(run.code, 0);
-        EXPECT_NE(run.err.find("kept aside as UserData.dat.damaged"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(std::string("kept aside as ") + keptAs[i]), std::string::npos) << run.err;
         EXPECT_EQ(Progress({"dump", file}).out, "Russia: 0,1,0,0,0,0,0,0,0\n");
-        EXPECT_EQ(ReadBytes(file + ".damaged"), damaged);
+        EXPECT_EQ(ReadBytes(dir / keptAs[i]), damaged[i]);
     }
+    EXPECT_EQ(ReadBytes(dir / keptAs[0]), damaged[0]);
+}
+
+// A byte changed in the record's structure (here a letter of "KeyValuePairs" in a file of three
+// worlds) is a damaged file, never an empty record: dump says why and fails.
+TEST(ProgressCommand, DumpOfARecordThatDoesNotAddUpFails) {
+    TempDir dir;
+    const std::string file = (dir / "UserData.dat").string();
+    for (const char* theme : {"Usa", "Desert", "Russia"})
+        for (int i = 0; i < 9; ++i) ASSERT_EQ(Progress({"unlock", file, theme, std::to_string(i)}).code, 0);
+    std::string bytes = ReadBytes(file);
+    ASSERT_EQ(bytes[630], 'K');
+    bytes[630] = 'k';
+    WriteBytes(file, bytes);
+    Outcome dump = Progress({"dump", file});
+    EXPECT_EQ(dump.code, 1);
+    EXPECT_EQ(dump.out, "");
+    EXPECT_NE(dump.err.find("member \"keyValuePairs\""), std::string::npos) << dump.err;
 }
 
 // A file that is there but cannot be read (a folder in its place here; the program test makes one

@@ -11,8 +11,11 @@
 #include "TestSupport.h"
 #include "platform/core/Log.h"
 #include "platform/services/Application.h"
+#include "platform/services/PlayerPrefs.h"
+#include "platform/services/SaveTrouble.h"
 #include "progress/NrbfReader.h"
 #include "progress/NrbfWriter.h"
+#include "progress/StoredCoins.h"
 #include "progress/UserData.h"
 
 using namespace progress_test;
@@ -146,6 +149,12 @@ TEST_F(UserDataTest, GarbledFileLeavesTheRecordAsItWas) {
     EXPECT_EQ(engine::Log::Lines().size(), 1u);
     EXPECT_EQ(UserData::instance, kept);
     EXPECT_EQ(UserData::instance->GetLevelStatus("Usa", 4), 1);
+    MenuHubCreated();  // every menu reads it again: said once
+    MenuHubCreated();
+    EXPECT_EQ(engine::Log::Lines().size(), 1u) << ::testing::PrintToString(engine::Log::Lines());
+    WriteBytes(File(), Fixture("truncated.dat"));  // damaged another way: said again
+    MenuHubCreated();
+    EXPECT_EQ(engine::Log::Lines().size(), 2u);
 }
 
 TEST_F(UserDataTest, ForeignRootIsSilent) {
@@ -177,25 +186,25 @@ TEST_F(UserDataTest, SaveErrorsGoToTheCaller) {
 }
 
 // A file that is there but cannot be read (here a folder in its place; the program test makes one
-// unreadable by permissions) is logged, and the record that did not come from it never replaces
-// it, even once it reads again.
-TEST_F(UserDataTest, AFileThatCouldNotBeReadIsNeverReplacedByTheRecordThatMissedIt) {
+// unreadable by permissions) is logged and never replaced; once it reads again, the next save
+// keeps all it holds beside the levels passed meanwhile.
+TEST_F(UserDataTest, AFileThatCannotBeReadIsNeverReplacedAndOneThatReadsAgainIsMergedWith) {
     std::filesystem::create_directory(File());
     MenuHubCreated();
     EXPECT_EQ(engine::Log::Lines().size(), 2u);
     EXPECT_TRUE(UserData::instance->unlockedLevels.empty());
+    EXPECT_THROW(UserData::instance->UnlockLevel("Usa", 4), std::runtime_error);
+    EXPECT_TRUE(std::filesystem::is_directory(File()));
+    EXPECT_EQ(UserData::instance->GetLevelStatus("Usa", 4), 1);  // the flag is set all the same
 
     std::filesystem::remove(File());
     WriteBytes(File(), Fixture("multi.dat"));
-    EXPECT_THROW(UserData::instance->UnlockLevel("Usa", 5), std::runtime_error);
-    EXPECT_EQ(ReadBytes(File()), Fixture("multi.dat"));
-    EXPECT_EQ(UserData::instance->GetLevelStatus("Usa", 5), 1);  // the flag is set all the same
-
-    MenuHubCreated();  // the next menu reads it, and progress goes on from there
     UserData::instance->UnlockLevel("Usa", 5);
     LevelMap expected = Multi();
+    expected.SetPassed("Usa", 4);
     expected.SetPassed("Usa", 5);
     EXPECT_EQ(FileLevels(), expected);
+    EXPECT_EQ(UserData::instance->unlockedLevels, expected) << "the record now holds the file's levels too";
     EXPECT_FALSE(std::filesystem::exists(dir_ / "UserData.dat.damaged"));
 }
 
@@ -216,6 +225,8 @@ TEST_F(UserDataTest, KilledWhileSavingNeverLosesProgress) {
     MenuHubCreated();
     UserData::instance->unlockedLevels = before;
     UserData::instance->SaveConfiguration();
+    LevelMap both = before;  // each save keeps what the file holds
+    both.MergeFrom(after);
 
     std::mt19937 random(20240601);
     std::uniform_int_distribution<int> delayMicros(0, 3000);
@@ -242,7 +253,7 @@ TEST_F(UserDataTest, KilledWhileSavingNeverLosesProgress) {
 
         nrbf::ReadResult r = nrbf::ReadUserData(ReadBytes(File()));
         ASSERT_TRUE(r.ok()) << "run " << run << ": " << r.error;
-        ASSERT_TRUE(r.levels == before || r.levels == after) << "run " << run;
+        ASSERT_TRUE(r.levels == before || r.levels == both) << "run " << run;
         (r.levels == before ? sawBefore : sawAfter)++;
         // A kill between creating the temporary file and renaming it leaves the temporary file.
         for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
@@ -258,31 +269,41 @@ TEST_F(UserDataTest, KilledWhileSavingNeverLosesProgress) {
     engine::Log::Clear();
     MenuHubCreated();
     EXPECT_TRUE(engine::Log::Lines().empty());
-    EXPECT_TRUE(UserData::instance->unlockedLevels == before || UserData::instance->unlockedLevels == after);
+    EXPECT_TRUE(UserData::instance->unlockedLevels == before || UserData::instance->unlockedLevels == both);
 }
 
-// Two games saving one progress file at once (two windows of the game, or a game and a support
-// tool): every save succeeds and whoever reads the file meanwhile finds one whole record.
-TEST_F(UserDataTest, TwoWritersAtOnceNeverFailASaveNorTearTheFile) {
-    const LevelMap records[2] = {Desert3(), Multi()};
+// Two games saving into one data folder at once (two windows of the game), each passing levels from
+// the record it read at its start and collecting a coin with each: every save succeeds, whoever
+// reads the progress file meanwhile finds one whole record, and at the end the files hold every
+// level either passed and every coin either collected.
+TEST_F(UserDataTest, TwoWritersAtOnceLoseNoPassedLevelNorCoinNorTearTheFile) {
+    const char* const worlds[2][3] = {{"Usa", "Desert", "Russia"}, {"Rainforest", "Himalayans", "GreatWall"}};
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     pid_t writers[2];
     for (int w = 0; w < 2; ++w) {
         writers[w] = ::fork();
         ASSERT_GE(writers[w], 0);
         if (writers[w] == 0) {
+            char go = 0;
+            if (::read(ready[0], &go, 1) != 1) ::_exit(101);
             int failed = 0;
-            UserData created;
-            UserData::instance->unlockedLevels = records[w];
-            for (int i = 0; i < 300; ++i) {
-                try {
-                    UserData::instance->SaveConfiguration();
-                } catch (const std::exception&) {
-                    ++failed;
-                }
-            }
-            ::_exit(std::min(failed, 100));
+            engine::PlayerPrefs::Open(dir_ / "prefs.json");
+            MenuHubCreated();
+            for (int round = 0; round < 4; ++round)  // each level passed again and again
+                for (const char* world : worlds[w])
+                    for (int level = 0; level < 9; ++level) {
+                        try {
+                            UserData::instance->UnlockLevel(world, level);
+                        } catch (const std::exception&) {
+                            ++failed;
+                        }
+                        prefs::AddCoins(1);
+                    }
+            ::_exit(std::min(failed + (engine::SaveTrouble::failing() ? 100 : 0), 100));
         }
     }
+    ASSERT_EQ(::write(ready[1], "gg", 2), 2);  // both start at once
     auto running = [](pid_t w) {  // without reaping it
         siginfo_t info{};
         return ::waitid(P_PID, static_cast<id_t>(w), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
@@ -292,7 +313,7 @@ TEST_F(UserDataTest, TwoWritersAtOnceNeverFailASaveNorTearTheFile) {
         if (!std::filesystem::exists(File())) continue;
         nrbf::ReadResult r = nrbf::ReadUserData(ReadBytes(File()));
         ++reads;
-        if (!r.ok() || (r.levels != records[0] && r.levels != records[1])) ++torn;
+        if (!r.ok()) ++torn;
     }
     for (pid_t w : writers) {
         int status = 0;
@@ -300,6 +321,19 @@ TEST_F(UserDataTest, TwoWritersAtOnceNeverFailASaveNorTearTheFile) {
         EXPECT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0) << "saves failed";
     }
+    ::close(ready[0]);
+    ::close(ready[1]);
     EXPECT_EQ(torn, 0) << "of " << reads << " reads";
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1) << "a temporary file was left";
+    const LevelMap file = FileLevels();
+    EXPECT_EQ(file.size(), 6u);
+    for (const auto& pair : worlds)
+        for (const char* world : pair) {
+            const LevelFlags* flags = file.Find(world);
+            ASSERT_TRUE(flags) << world;
+            EXPECT_EQ(*flags, (LevelFlags{1, 1, 1, 1, 1, 1, 1, 1, 1})) << world;
+        }
+    engine::PlayerPrefs::Open(dir_ / "prefs.json");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("CoinCount"), 2 * 4 * 27) << "a coin for each level passed";
+    engine::PlayerPrefs::Close();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 2) << "a temporary file was left";
 }

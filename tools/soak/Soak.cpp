@@ -21,6 +21,7 @@
 #include "platform/ui/PagedScroller.h"
 #include "platform/ui/UI.h"
 #include "platform/services/AtomicFile.h"
+#include "platform/services/PreferencesFile.h"
 #include "platform/services/Resources.h"
 #include "progress/NrbfReader.h"
 
@@ -222,27 +223,28 @@ SoakResult SoakResult::FromJson(const json& j) {
 std::vector<std::string> CheckDataFiles(const fs::path& dataDir, int& checked) {
     std::vector<std::string> problems;
     checked = 0;
-    const fs::path prefs = dataDir / "prefs.json", progress = dataDir / "UserData.dat", events = dataDir / "usage-events.jsonl";
+    const fs::path prefs = dataDir / "prefs.json", progress = dataDir / "UserData.dat";
     if (fs::exists(prefs)) {
         ++checked;
-        json j = json::parse(ReadAll(prefs), nullptr, false);
-        if (j.is_discarded() || !j.is_object()) problems.push_back("prefs.json does not read as the preferences");
-        else
-            for (auto& [key, value] : j.items())
-                if (!value.is_number_integer() && !value.is_string()) problems.push_back("prefs.json: " + key + " is neither a number nor a text");
+        // As the game reads it: a damaged file would still give what its lines hold, but is a problem.
+        const engine::preferences_file::Read read = engine::preferences_file::Parse(ReadAll(prefs));
+        if (read.damaged) problems.push_back("prefs.json does not read as the preferences (" + read.why + ")");
+        else if (read.skipped) problems.push_back("prefs.json: " + std::to_string(read.skipped) + " entries are neither a number nor a text");
     }
     if (fs::exists(progress)) {
         ++checked;
         nrbf::ReadResult read = nrbf::ReadUserData(ReadAll(progress));
         if (!read.ok()) problems.push_back("UserData.dat does not read as the progress: " + read.error);
     }
-    if (fs::exists(events)) {
+    for (const char* log : {"usage-events.jsonl", "usage-events.1.jsonl"}) {
+        const fs::path events = dataDir / log;
+        if (!fs::exists(events)) continue;
         ++checked;
         std::istringstream lines(ReadAll(events));
         std::string line;
         for (int n = 1; std::getline(lines, line); ++n)
             if (json::parse(line, nullptr, false).is_discarded()) {
-                problems.push_back("usage-events.jsonl line " + std::to_string(n) + " does not read");
+                problems.push_back(std::string(log) + " line " + std::to_string(n) + " does not read");
                 break;
             }
     }

@@ -254,9 +254,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& j, 
 
 void AnimatorController::InstallResourceLoader() {
     Resources::SetLoader<AnimatorController>([](const std::string& path) -> std::shared_ptr<AnimatorController> {
-        if (path.find("..") != std::string::npos) return nullptr;
-        auto file = ContentLoader::contentRoot() / "animations" / (path + ".json");
-        if (!std::filesystem::exists(file)) return nullptr;
+        auto file = ContentLoader::ContentFile("animations", path, ".json");
+        if (file.empty() || !std::filesystem::exists(file)) return nullptr;
         LoadContext ctx;
         ctx.file = "animations/" + path + ".json";
         return FromJson(ContentLoader::ReadJsonFile(file), ctx.file, ctx);

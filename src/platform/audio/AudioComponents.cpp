@@ -13,6 +13,7 @@ void RegisterAudioComponents() {
         .Property("volume", &AudioSource::SetVolume)
         .Property("pitch", &AudioSource::SetPitch)
         .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Enum("group", &AudioSource::group, {{"Effects", AudioGroup::Effects}, {"Music", AudioGroup::Music}})
         .Operation("Play", &AudioSource::Play)
         .Operation("Stop", &AudioSource::Stop);
 }

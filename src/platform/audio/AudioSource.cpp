@@ -4,17 +4,43 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Time.h"
 
-namespace engine {
+#include <algorithm>
+#include <vector>
 
-AudioSource::AudioSource() = default;
-AudioSource::~AudioSource() = default;
+namespace engine {
+namespace {
+struct Groups {
+    bool muted[2] = {false, false};
+    std::vector<AudioSource*> live;  // every source, so a switch reaches those already playing
+};
+Groups& AllGroups() {
+    static Groups g;
+    return g;
+}
+}  // namespace
+
+AudioSource::AudioSource() { AllGroups().live.push_back(this); }
+AudioSource::~AudioSource() {
+    auto& live = AllGroups().live;
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+float AudioSource::HeardVolume() const { return GroupMuted(group) ? 0.0f : volume_; }
+
+void AudioSource::SetGroupMuted(AudioGroup group, bool muted) {
+    AllGroups().muted[static_cast<int>(group)] = muted;
+    for (AudioSource* source : AllGroups().live)
+        if (source->group == group && source->channel_) source->channel_->SetVolume(source->HeardVolume());
+}
+
+bool AudioSource::GroupMuted(AudioGroup group) { return AllGroups().muted[static_cast<int>(group)]; }
 
 AudioChannel* AudioSource::Channel() {
     if (!channel_ && AudioDevice::Current()) {
         channel_ = std::make_unique<AudioChannel>();
         channel_->SetClip(clip_);
         channel_->SetLoop(loop_);
-        channel_->SetVolume(volume_);
+        channel_->SetVolume(HeardVolume());
         channel_->SetPitch(pitch_);
     }
     return channel_.get();
@@ -30,7 +56,7 @@ void AudioSource::SetLoop(bool loop) {
 }
 void AudioSource::SetVolume(float volume) {
     volume_ = volume;
-    if (channel_) channel_->SetVolume(volume);
+    if (channel_) channel_->SetVolume(HeardVolume());
 }
 void AudioSource::SetPitch(float pitch) {
     pitch_ = pitch;

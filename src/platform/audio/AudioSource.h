@@ -9,8 +9,13 @@ namespace engine {
 
 class AudioChannel;
 
+// What a source plays, for the players' switches: music, or every other sound (effects, engines).
+enum class AudioGroup { Effects, Music };
+
 // A sound source on a scene object: one clip with loop, volume and pitch, plus one-shots that
-// overlay each other. It plays on the process's audio device; with none it stays silent.
+// overlay each other. It plays on the process's audio device; with none it stays silent. A group
+// that is muted silences its sources at once, sounds already playing too; they go on in silence,
+// so they are heard again from where they are when the group is unmuted.
 class AudioSource : public Component {
 public:
     AudioSource();
@@ -25,6 +30,10 @@ public:
     float pitch() const { return pitch_; }
     void SetPitch(float pitch);
     bool playOnAwake = false;
+    AudioGroup group = AudioGroup::Effects;  // set before it first plays
+
+    static void SetGroupMuted(AudioGroup group, bool muted);
+    static bool GroupMuted(AudioGroup group);
 
     void Play();
     void Stop();
@@ -36,6 +45,7 @@ public:
 
 private:
     AudioChannel* Channel();
+    float HeardVolume() const;  // its volume, or silence while its group is muted
     std::unique_ptr<AudioChannel> channel_;
     AudioClipPtr clip_;
     bool loop_ = false;

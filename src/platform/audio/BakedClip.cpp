@@ -75,16 +75,23 @@ bool BakedClip::ReadHeader(const std::filesystem::path& file, BakedClip& out, st
     return true;
 }
 
-bool BakedClip::ReadSamples(const std::filesystem::path& file, const BakedClip& header, std::vector<float>& samples,
-                            std::string& error) {
-    samples.clear();
+bool BakedClip::ReadStream(const std::filesystem::path& file, const BakedClip& header, std::vector<uint8_t>& stream,
+                           std::string& error) {
     std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> stream(header.streamBytes);
+    stream.assign(header.streamBytes, 0);
     if (!in || !in.seekg(static_cast<std::streamoff>(kHeaderBytes)) ||
         !in.read(reinterpret_cast<char*>(stream.data()), static_cast<std::streamsize>(stream.size())))
         return Fail(error, "is cut short");
     if (Stamp({reinterpret_cast<const char*>(stream.data()), stream.size()}) != header.streamCheck)
         return Fail(error, "is damaged");
+    return true;
+}
+
+bool BakedClip::ReadSamples(const std::filesystem::path& file, const BakedClip& header, std::vector<float>& samples,
+                            std::string& error) {
+    samples.clear();
+    std::vector<uint8_t> stream;
+    if (!ReadStream(file, header, stream, error)) return false;
     int vorbisError = 0;
     std::unique_ptr<stb_vorbis, void (*)(stb_vorbis*)> vorbis(
         stb_vorbis_open_memory(stream.data(), static_cast<int>(stream.size()), &vorbisError, nullptr), stb_vorbis_close);

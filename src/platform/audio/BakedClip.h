@@ -28,6 +28,10 @@ struct BakedClip {
     // damaged) and nothing in `samples` otherwise.
     static bool ReadSamples(const std::filesystem::path& file, const BakedClip& header, std::vector<float>& samples,
                             std::string& error);
+    // The Vorbis stream of a clip whose header was read, whole and as it was written (its check
+    // holds); false with the reason otherwise.
+    static bool ReadStream(const std::filesystem::path& file, const BakedClip& header, std::vector<uint8_t>& stream,
+                           std::string& error);
     // The file's bytes: the header, then `vorbis`.
     static std::vector<uint8_t> Bytes(int sampleRate, uint64_t frames, uint64_t recipeStamp, const std::vector<uint8_t>& vorbis);
 };

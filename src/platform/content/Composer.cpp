@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/content/Codec.h"
+#include "platform/content/ContentLoader.h"
 #include "platform/content/ContentLimits.h"
 #include "platform/content/LoadContext.h"
 #include "platform/content/Registry.h"
@@ -103,6 +104,8 @@ std::shared_ptr<const ComposedTemplate> RequireTemplate(const json& j, const cha
         ctx.Fail("templates are included more than " + std::to_string(limits::kTemplateNesting) + " deep (" + Composing().front() +
                  " -> ... -> " + path + ")");
     auto composed = LoadTemplate(path);
+    if (!composed && ContentLoader::ContentFile("templates", path, ".json").empty())
+        ctx.Fail("'" + path.substr(0, 200) + "' would lead out of the content folder (through a symbolic link on its way)");
     if (!composed) ctx.Fail("no template " + path);
     return composed;
 }

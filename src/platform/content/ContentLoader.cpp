@@ -1,5 +1,8 @@
 #include "platform/content/ContentLoader.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/content/Composer.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLimits.h"
@@ -36,15 +39,28 @@ std::shared_ptr<Prefab> OneObjectPrefab(std::shared_ptr<const ComposedTemplate> 
     return std::make_shared<TemplatePrefab>(std::move(composed));
 }
 
-std::filesystem::path TemplateFile(const std::string& path) {
-    if (!Resources::IsContentPath(path)) return {};
-    return Root() / "templates" / (path + ".json");
-}
+std::filesystem::path TemplateFile(const std::string& path) { return ContentLoader::ContentFile("templates", path, ".json"); }
 
 }  // namespace
 
 void ContentLoader::SetContentRoot(std::filesystem::path root) { Root() = std::move(root); }
 const std::filesystem::path& ContentLoader::contentRoot() { return Root(); }
+
+std::filesystem::path ContentLoader::ContentFile(std::string_view folder, const std::string& path, std::string_view extension) {
+    if (!Resources::IsContentPath(path)) return {};
+    std::filesystem::path file = Root() / folder / (path + std::string(extension));
+    return InsideFolder(Root(), file) ? file : std::filesystem::path();
+}
+
+bool ContentLoader::InsideFolder(const std::filesystem::path& root, const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::path top = std::filesystem::weakly_canonical(root, ec);
+    if (ec) return false;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(file, ec);
+    if (ec) return false;  // a circle of links, or a part that cannot be looked at
+    const auto [inTop, inFile] = std::mismatch(top.begin(), top.end(), resolved.begin(), resolved.end());
+    return inTop == top.end() || (std::next(inTop) == top.end() && inTop->empty());  // "top/" ends in an empty part
+}
 
 nlohmann::json ContentLoader::ReadJsonFile(const std::filesystem::path& file) {
     FileContents contents = ReadFileContents(file, limits::kLargestFile + 1);

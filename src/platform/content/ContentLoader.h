@@ -52,6 +52,14 @@ public:
     // Makes Resources::Load<Prefab>(path) read templates.
     static void InstallResourceLoaders();
 
+    // The file of a content path (as Resources::IsContentPath takes it) in `folder` of the content
+    // root, "templates/Menus/Button.json" for ("templates", "Menus/Button", ".json"); empty when the
+    // path would lead out of the content folder, by its words or through a symbolic link on its way
+    // (a link that stays inside the folder is fine).
+    static std::filesystem::path ContentFile(std::string_view folder, const std::string& path, std::string_view extension);
+    // Whether `file`, with every link on its way followed, lies inside `root` (its links followed too).
+    static bool InsideFolder(const std::filesystem::path& root, const std::filesystem::path& file);
+
     // A content file's JSON (at most limits::kLargestFile bytes, nesting at most kJsonNesting deep);
     // throws ContentError naming the file.
     static nlohmann::json ReadJsonFile(const std::filesystem::path& file);

@@ -1,5 +1,6 @@
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace engine {
@@ -34,5 +35,15 @@ size_t Log::Count(std::string_view fragment) {
     return n;
 }
 bool Log::Contains(std::string_view fragment) { return Count(fragment) > 0; }
+
+std::string Log::Excerpt(std::string_view value) {
+    constexpr size_t kShown = 40;
+    size_t cut = std::min(value.size(), kShown);
+    while (cut > 0 && cut < value.size() && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+    std::string shown;
+    for (char c : value.substr(0, cut)) shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+    if (cut < value.size()) shown += "... (" + std::to_string(value.size()) + " bytes)";
+    return shown;
+}
 
 }  // namespace engine

@@ -15,6 +15,10 @@ public:
     static bool Contains(std::string_view fragment);
     static size_t Count(std::string_view fragment);
     static void SetEcho(bool echo);
+
+    // A value from a file (a stored preference, a name) as a log line shows it: its first few
+    // characters on one line, and its length when it is longer, never the whole of a long value.
+    static std::string Excerpt(std::string_view value);
 };
 
 }  // namespace engine

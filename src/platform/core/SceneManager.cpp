@@ -16,7 +16,7 @@ int SceneManager::BuildIndexOf(const std::string& name) const {
 namespace {
 int IndexOrSay(const SceneManager& scenes, const std::string& name) {
     int index = scenes.BuildIndexOf(name);
-    if (index < 0) Log::Write("Scene '" + name + "' is not in the build's scene list");
+    if (index < 0) Log::Write("Scene '" + Log::Excerpt(name) + "' is not in the build's scene list");
     return index;
 }
 }  // namespace

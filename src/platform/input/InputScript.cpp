@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Charconv.h"
+#include "platform/services/AtomicFile.h"
 
 namespace engine {
 namespace {
@@ -69,8 +69,8 @@ std::vector<InputStep> ParseInputScript(std::string_view json) {
         step.index = i;
         auto at = j.find("at");
         if (at == j.end()) Fail(i, "missing \"at\"");
-        if (!at->is_number() || !std::isfinite(at->get<double>()) || at->get<double>() < 0)
-            Fail(i, "\"at\" must be a number of seconds, 0 or more");
+        if (!at->is_number() || !std::isfinite(at->get<double>()) || at->get<double>() < 0 || at->get<double>() > kLatestScriptStep)
+            Fail(i, "\"at\" must be a number of seconds from 0 to " + std::to_string(static_cast<long long>(kLatestScriptStep)));
         step.at = at->get<double>();
 
         int verbs = 0;
@@ -97,20 +97,19 @@ std::vector<InputStep> ParseInputScript(std::string_view json) {
 }
 
 std::string ReadInputScriptText(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) throw InputScriptError("input script " + file.string() + " is a folder, not a file");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw InputScriptError("cannot read the input script " + file.string());
-    std::string text;
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        text.append(chunk, static_cast<size_t>(in.gcount()));
-        if (text.size() > kMaxInputScriptBytes)
-            throw InputScriptError("input script " + file.string() + " is larger than " +
-                                   std::to_string(kMaxInputScriptBytes >> 20) + " MB");
+    FileContents contents = ReadFileContents(file, kMaxInputScriptBytes + 1);
+    const std::string& error = contents.error;
+    if (contents.state == FileContents::State::Missing) throw InputScriptError("cannot read the input script " + file.string());
+    if (contents.state == FileContents::State::Unreadable) {
+        const auto kind = error.find("it is ");
+        if (kind != std::string::npos && error.ends_with(", not a file"))  // "cannot read: it is a folder, not a file"
+            throw InputScriptError("input script " + file.string() + " is " + error.substr(kind + 6));
+        throw InputScriptError("cannot read the input script " + file.string() + ": " + error);
     }
-    if (in.bad()) throw InputScriptError("cannot read the input script " + file.string());
-    return text;
+    if (contents.bytes.size() > kMaxInputScriptBytes)
+        throw InputScriptError("input script " + file.string() + " is larger than " + std::to_string(kMaxInputScriptBytes >> 20) + " MB");
+    if (contents.bytes.empty()) throw InputScriptError("input script " + file.string() + " is empty, not a script");
+    return std::move(contents.bytes);
 }
 
 std::vector<InputStep> ReadInputScriptFile(const std::filesystem::path& file) { return ParseInputScript(ReadInputScriptText(file)); }

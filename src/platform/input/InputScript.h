@@ -46,12 +46,16 @@ public:
 std::vector<InputStep> ParseInputScript(std::string_view json);
 InputTarget ParseInputTarget(std::string_view text);  // throws InputScriptError
 
+// The latest step a script may have, in seconds of the run: the longest run the program takes.
+inline constexpr double kLatestScriptStep = 1e7;
+
 // The largest script file read: far more than a script of 80,000 taps needs, and a bound when the
 // file named is endless (a device or a pipe).
 inline constexpr size_t kMaxInputScriptBytes = size_t{64} << 20;
 
-// Reads a script file's text. Throws InputScriptError for a folder, a file that cannot be read or one
-// larger than kMaxInputScriptBytes.
+// Reads a script file's text. Throws InputScriptError for what is not a file (a folder, a named
+// pipe, a device: refused at once), a file that cannot be read, an empty one (no script at all) or
+// one larger than kMaxInputScriptBytes.
 std::string ReadInputScriptText(const std::filesystem::path& file);
 
 // Reads and parses a script file: ReadInputScriptText's refusals and what ParseInputScript refuses.

@@ -27,8 +27,30 @@ struct Font::Info {
 namespace {
 // The sizes atlases are baked at; larger text is drawn from the largest, scaled up.
 constexpr int kBakedSizes[] = {12, 16, 20, 24, 32, 40, 48, 64, 80, 96, 128, 160};
-constexpr uint32_t kFirstAscii = 32, kAsciiCount = 95, kFirstLatin1 = 160, kLatin1Count = 96;
+struct CodeRange {
+    uint32_t first, count;
+};
+constexpr CodeRange kLatin1[] = {{32, 95}, {160, 96}};  // printable ASCII, Latin-1
+constexpr CodeRange kWideMore[] = {{0x100, 128}, {0x400, 96}, {0x2010, 24}};  // Latin Extended-A, Cyrillic, punctuation
+bool In(uint32_t cp, const CodeRange& r) { return cp >= r.first && cp < r.first + r.count; }
 }  // namespace
+
+bool Font::InSet(uint32_t codepoint, GlyphSet set) {
+    for (const CodeRange& r : kLatin1)
+        if (In(codepoint, r)) return true;
+    if (set == GlyphSet::Wide)
+        for (const CodeRange& r : kWideMore)
+            if (In(codepoint, r)) return true;
+    return false;
+}
+
+GlyphSet Font::SetFor(const std::vector<uint32_t>& text) {
+    for (uint32_t cp : text)
+        if (cp != '\n' && !InSet(cp, GlyphSet::Latin1)) return GlyphSet::Wide;
+    return GlyphSet::Latin1;
+}
+
+bool Font::HasGlyph(uint32_t codepoint) const { return stbtt_FindGlyphIndex(&info_->font, static_cast<int>(codepoint)) != 0; }
 
 const Glyph* GlyphAtlas::Find(uint32_t codepoint) const {
     auto it = glyphs.find(codepoint);
@@ -67,19 +89,19 @@ std::shared_ptr<Font> Font::Default() {
 
 Font::~Font() = default;
 
-const GlyphAtlas& Font::AtlasFor(float pixelSize) {
+const GlyphAtlas& Font::AtlasFor(float pixelSize, GlyphSet set) {
     int size = kBakedSizes[std::size(kBakedSizes) - 1];
     for (int s : kBakedSizes)
         if (s >= pixelSize) {
             size = s;
             break;
         }
-    auto& slot = atlases_[size];
-    if (!slot) slot = Bake(static_cast<float>(size));
+    auto& slot = atlases_[{size, set}];
+    if (!slot) slot = Bake(static_cast<float>(size), set);
     return *slot;
 }
 
-std::unique_ptr<GlyphAtlas> Font::Bake(float pixelSize) const {
+std::unique_ptr<GlyphAtlas> Font::Bake(float pixelSize, GlyphSet set) const {
     auto atlas = std::make_unique<GlyphAtlas>();
     atlas->pixelSize = pixelSize;
     float scale = stbtt_ScaleForPixelHeight(&info_->font, pixelSize);
@@ -89,16 +111,18 @@ std::unique_ptr<GlyphAtlas> Font::Bake(float pixelSize) const {
     atlas->descent = descent * scale;
     atlas->lineGap = lineGap * scale;
 
-    std::vector<stbtt_packedchar> ascii(kAsciiCount), latin(kLatin1Count);
-    stbtt_pack_range ranges[2] = {};
-    ranges[0].font_size = pixelSize;
-    ranges[0].first_unicode_codepoint_in_range = static_cast<int>(kFirstAscii);
-    ranges[0].num_chars = static_cast<int>(kAsciiCount);
-    ranges[0].chardata_for_range = ascii.data();
-    ranges[1] = ranges[0];
-    ranges[1].first_unicode_codepoint_in_range = static_cast<int>(kFirstLatin1);
-    ranges[1].num_chars = static_cast<int>(kLatin1Count);
-    ranges[1].chardata_for_range = latin.data();
+    std::vector<CodeRange> codes(std::begin(kLatin1), std::end(kLatin1));
+    if (set == GlyphSet::Wide) codes.insert(codes.end(), std::begin(kWideMore), std::end(kWideMore));
+    std::vector<std::vector<stbtt_packedchar>> chars(codes.size());
+    std::vector<stbtt_pack_range> ranges(codes.size());
+    for (size_t i = 0; i < codes.size(); ++i) {
+        chars[i].resize(codes[i].count);
+        ranges[i] = {};
+        ranges[i].font_size = pixelSize;
+        ranges[i].first_unicode_codepoint_in_range = static_cast<int>(codes[i].first);
+        ranges[i].num_chars = static_cast<int>(codes[i].count);
+        ranges[i].chardata_for_range = chars[i].data();
+    }
 
     // The smallest square that holds every character, with a pixel of padding against bleeding.
     for (int side = 256; side <= 4096; side *= 2) {
@@ -106,7 +130,7 @@ std::unique_ptr<GlyphAtlas> Font::Bake(float pixelSize) const {
         stbtt_pack_context pack;
         if (!stbtt_PackBegin(&pack, coverage.data(), side, side, 0, 1, nullptr)) break;
         if (pixelSize < 40) stbtt_PackSetOversampling(&pack, 2, 1);  // crisper small text
-        int packed = stbtt_PackFontRanges(&pack, data_.data(), 0, ranges, 2);
+        int packed = stbtt_PackFontRanges(&pack, data_.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
         stbtt_PackEnd(&pack);
         if (!packed) continue;
 
@@ -117,21 +141,20 @@ std::unique_ptr<GlyphAtlas> Font::Bake(float pixelSize) const {
         }
         atlas->texture = Texture::FromPixels(side, side, std::move(rgba));
         atlas->texture->SetName(name_ + " " + std::to_string(static_cast<int>(pixelSize)) + "px");
-        auto add = [&](const std::vector<stbtt_packedchar>& chars, uint32_t first) {
-            for (size_t i = 0; i < chars.size(); ++i) {
+        auto add = [&](const std::vector<stbtt_packedchar>& range, uint32_t first) {
+            for (size_t i = 0; i < range.size(); ++i) {
                 float x = 0, y = 0;
                 stbtt_aligned_quad q;
-                stbtt_GetPackedQuad(chars.data(), side, side, static_cast<int>(i), &x, &y, &q, 0);
+                stbtt_GetPackedQuad(range.data(), side, side, static_cast<int>(i), &x, &y, &q, 0);
                 Glyph g;
                 // stb measures down from the baseline and the atlas' top; we measure up.
                 g.x0 = q.x0, g.x1 = q.x1, g.y0 = -q.y1, g.y1 = -q.y0;
                 g.u0 = q.s0, g.u1 = q.s1, g.v0 = 1.0f - q.t1, g.v1 = 1.0f - q.t0;
-                g.advance = chars[i].xadvance;
+                g.advance = range[i].xadvance;
                 atlas->glyphs[first + static_cast<uint32_t>(i)] = g;
             }
         };
-        add(ascii, kFirstAscii);
-        add(latin, kFirstLatin1);
+        for (size_t i = 0; i < codes.size(); ++i) add(chars[i], codes[i].first);
         return atlas;
     }
     Log::Write("Cannot fit the characters of " + name_ + " at " + std::to_string(pixelSize) + " pixels");

@@ -28,7 +28,12 @@ struct GlyphAtlas {
     const Glyph* Find(uint32_t codepoint) const;
 };
 
-// A TrueType font (through stb_truetype) for the UI's text: printable ASCII and Latin-1.
+// Which characters an atlas holds. Latin1: printable ASCII and Latin-1, enough for most text.
+// Wide: those and Latin Extended-A, Cyrillic and the general punctuation (dashes, quotation marks),
+// baked only at the sizes where a text needs one of them.
+enum class GlyphSet { Latin1, Wide };
+
+// A TrueType font (through stb_truetype) for the UI's text.
 // Resources::Load<Font>("Andika-Regular") reads <assets>/fonts/Andika-Regular.ttf.
 class Font {
 public:
@@ -40,7 +45,12 @@ public:
 
     // The atlas to draw text of this pixel size with: baked at the next of a few fixed sizes at or
     // above it (drawn a little smaller), so text that grows in a tween makes no new atlas per frame.
-    const GlyphAtlas& AtlasFor(float pixelSize);
+    const GlyphAtlas& AtlasFor(float pixelSize, GlyphSet set = GlyphSet::Latin1);
+    // The smallest set that holds every character of the text.
+    static GlyphSet SetFor(const std::vector<uint32_t>& text);
+    static bool InSet(uint32_t codepoint, GlyphSet set);
+    // The font itself draws this character (it is no empty box or missing glyph).
+    bool HasGlyph(uint32_t codepoint) const;
     // Kerning between two characters at the atlas' size, in pixels.
     float Kerning(const GlyphAtlas& atlas, uint32_t left, uint32_t right) const;
 
@@ -48,13 +58,13 @@ public:
 
 private:
     Font() = default;
-    std::unique_ptr<GlyphAtlas> Bake(float pixelSize) const;
+    std::unique_ptr<GlyphAtlas> Bake(float pixelSize, GlyphSet set) const;
 
     struct Info;
     std::unique_ptr<Info> info_;
     std::vector<unsigned char> data_;
     std::string name_;
-    std::map<int, std::unique_ptr<GlyphAtlas>> atlases_;
+    std::map<std::pair<int, GlyphSet>, std::unique_ptr<GlyphAtlas>> atlases_;
 };
 
 // Code points of UTF-8 text; a malformed byte reads as U+FFFD.

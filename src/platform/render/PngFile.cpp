@@ -3,6 +3,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/services/AtomicFile.h"
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
 #pragma GCC diagnostic ignored "-Wextra"
@@ -66,11 +68,15 @@ bool WritePng(const std::filesystem::path& file, const Picture& picture, std::st
         error = "empty picture";
         return false;
     }
-    if (!stbi_write_png(file.c_str(), picture.width, picture.height, 4, picture.rgba.data(), picture.width * 4)) {
-        error = "cannot write " + file.string();
+    // Made whole in memory, then written as every file of the game is: a disk that fills up, or a
+    // device in the file's place, is a failure said, never a picture cut short.
+    std::string bytes;
+    auto append = [](void* to, void* data, int size) { static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<size_t>(size)); };
+    if (!stbi_write_png_to_func(append, &bytes, picture.width, picture.height, 4, picture.rgba.data(), picture.width * 4)) {
+        error = "cannot make the picture for " + file.string();
         return false;
     }
-    return true;
+    return WriteFileAtomically(file, bytes, &error);
 }
 
 }  // namespace engine

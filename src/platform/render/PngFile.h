@@ -21,6 +21,7 @@ void PremultiplyAlpha(std::vector<uint8_t>& rgba);
 bool ReadPicture(const std::filesystem::path& file, Picture& out, std::string& error);
 // The size from the file's header, without decoding its pixels.
 bool ReadPictureSize(const std::filesystem::path& file, int& width, int& height, std::string& error);
+// Replaced atomically (AtomicFile.h): false, the old file left as it was, when any step fails.
 bool WritePng(const std::filesystem::path& file, const Picture& picture, std::string& error);
 
 }  // namespace engine

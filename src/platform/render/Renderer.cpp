@@ -378,25 +378,24 @@ Color Renderer::ReadPixel(int x, int y) {
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
-bool Renderer::Screenshot(const std::filesystem::path& file) {
+bool Renderer::Screenshot(const std::filesystem::path& file, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        else Log::Write("No screenshot written to " + file.string() + ": " + why);
+        return false;
+    };
     Picture picture;
     std::vector<uint8_t> rows;
-    if (!EnsurePicture() || !frame_->ReadPixels(0, 0, frame_->width(), frame_->height(), rows)) {
-        Log::Write("No screenshot written to " + file.string() + ": " +
-                   (frames_ == 0 ? "no frame was drawn" : "this run draws no pictures (" + std::string(device_.name()) + " device)"));
-        return false;
-    }
+    if (!EnsurePicture() || !frame_->ReadPixels(0, 0, frame_->width(), frame_->height(), rows))
+        return fail(frames_ == 0 ? "no frame was drawn" : "this run draws no pictures (" + std::string(device_.name()) + " device)");
     picture.width = frame_->width();
     picture.height = frame_->height();
     // GL rows come bottom first; a picture file starts at the top. The screen shows no alpha.
     FlipRows(rows, picture.width, picture.height);
     for (size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;
     picture.rgba = std::move(rows);
-    std::string error;
-    if (!WritePng(file, picture, error)) {
-        Log::Write("No screenshot written: " + error);
-        return false;
-    }
+    std::string why;
+    if (!WritePng(file, picture, why)) return fail(why);
     return true;
 }
 

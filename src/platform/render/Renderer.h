@@ -61,7 +61,9 @@ public:
 
     // A PNG of the last frame. False (and one log line) when nothing was drawn or the device
     // keeps no pictures.
-    bool Screenshot(const std::filesystem::path& file);
+    // False when no picture is drawn or the file cannot be written: the reason goes to `error`
+    // when asked for, and to the log otherwise.
+    bool Screenshot(const std::filesystem::path& file, std::string* error = nullptr);
     // Pixels of the last frame, x and y from the bottom-left, bottom row first; false when the
     // device keeps no pictures.
     bool ReadPixels(int x, int y, int width, int height, std::vector<uint8_t>& rgba);

@@ -29,8 +29,10 @@ Vector2 ReadPair(const nlohmann::json& j, Vector2 fallback) {
 Table Read() {
     Table table;
     auto file = RenderAssets::assetsDirectory() / "art" / "manifest.json";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return table;  // no manifest: every sprite takes the defaults
     std::ifstream in(file);
-    if (!in) return table;  // no manifest: every sprite takes the defaults
+    if (!in) return table;
     try {
         auto j = nlohmann::json::parse(in);
         if (j.contains("pixelsPerUnit") && j["pixelsPerUnit"].is_number())

@@ -140,7 +140,8 @@ bool ReadFrom(std::ifstream& in, TextureFile& out, int level, std::string& error
     out.coverage.cellsX = static_cast<int>(header[5]);
     out.coverage.cellsY = static_cast<int>(header[6]);
     out.coverage.opaque = header[7] != 0;
-    if (out.width <= 0 || out.height <= 0 || out.width > 16384 || out.height > 16384 || levels < 1 || levels > 15 ||
+    // No GL ES device draws a picture wider than 8192 (the game's largest is 2048 x 1024).
+    if (out.width <= 0 || out.height <= 0 || out.width > 8192 || out.height > 8192 || levels < 1 || levels > 14 ||
         out.coverage.cellsX != (out.width + TextureCoverage::kCellSize - 1) / TextureCoverage::kCellSize ||
         out.coverage.cellsY != (out.height + TextureCoverage::kCellSize - 1) / TextureCoverage::kCellSize)
         return Fail(error, "damaged header");

@@ -193,10 +193,11 @@ private:
         if (!font) return;
         float pixelSize = static_cast<float>(text.fontSize) * rt.space().scale.y;
         if (pixelSize <= 0) return;
-        const GlyphAtlas& atlas = font->AtlasFor(pixelSize);
+        const std::vector<uint32_t> codes = DecodeUtf8(text.text);
+        const GlyphAtlas& atlas = font->AtlasFor(pixelSize, Font::SetFor(codes));
         if (!atlas.texture) return;
         Rect r = rt.ScreenRect();
-        auto glyphs = LayOutText(*font, atlas, DecodeUtf8(text.text), {r.x, r.y, r.width, r.height}, pixelSize,
+        auto glyphs = LayOutText(*font, atlas, codes, {r.x, r.y, r.width, r.height}, pixelSize,
                                  Horizontal(text.alignment), Vertical(text.alignment));
         bool shown = false;
         for (const PlacedGlyph& g : glyphs) shown |= Quad(*atlas.texture, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, c);

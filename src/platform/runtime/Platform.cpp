@@ -132,7 +132,7 @@ void Platform::Pause(bool paused) {
         if (c->isActiveAndEnabled()) c->OnApplicationPause(paused);
 }
 
-bool Platform::Screenshot(const std::filesystem::path& file) { return parts_->renderer->Screenshot(file); }
+bool Platform::Screenshot(const std::filesystem::path& file, std::string* error) { return parts_->renderer->Screenshot(file, error); }
 
 std::string Platform::error() const { return parts_->inputBackend->error(); }
 double Platform::scriptLength() const { return parts_->inputBackend->lastStepAt(); }

@@ -56,7 +56,7 @@ public:
     // The app went to the background or the window lost focus (true), or came back (false): game
     // time stops and every component hears of it.
     void Pause(bool paused);
-    bool Screenshot(const std::filesystem::path& file);
+    bool Screenshot(const std::filesystem::path& file, std::string* error = nullptr);
     // A script step that failed, or empty.
     std::string error() const;
     // Seconds into the run of the input script's last step; 0 without a script.

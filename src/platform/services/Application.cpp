@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "platform/services/AndroidPackages.h"
 #include "platform/services/SystemLinks.h"
 
@@ -15,6 +18,7 @@ struct AppState {
     std::vector<std::string> links;
     std::map<std::string, std::string> linkSettings;
     std::function<bool(const std::string&)> packageQuery;
+    std::string platform;
 };
 AppState& State() {
     static AppState s;
@@ -65,6 +69,20 @@ bool Application::IsPackageInstalled(const std::string& packageName) {
 #endif
 }
 
-std::string Application::platform() { return SDL_GetPlatform(); }
+std::string Application::platform() { return State().platform.empty() ? SDL_GetPlatform() : State().platform; }
+void Application::SetPlatform(std::string name) { State().platform = std::move(name); }
+
+std::vector<std::string> Application::PreferredLanguages() {
+    std::vector<std::string> languages;
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return languages;
+    for (const SDL_Locale* l = locales; l->language; ++l) {
+        std::string code = l->language;
+        std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (!code.empty() && std::find(languages.begin(), languages.end(), code) == languages.end()) languages.push_back(code);
+    }
+    SDL_free(locales);
+    return languages;
+}
 
 }  // namespace engine

@@ -48,7 +48,14 @@ public:
     static bool IsPackageInstalled(const std::string& packageName);
     // Tests stand in for a device's installed apps; an empty function restores the platform's answer.
     static void SetPackageQuery(std::function<bool(const std::string&)> query);
-    static std::string platform();  // "Linux", "Android", "iOS", ...
+    static std::string platform();  // "Linux", "Android", "iOS", "Emscripten", ...
+    // Tests stand in for another platform; an empty name restores the system's answer.
+    static void SetPlatform(std::string name);
+
+    // The languages the person using the device prefers, most wanted first, as lower-case language
+    // codes without their country ("pt" for pt_BR): the system's preferred locales (in a browser,
+    // its languages). Empty when the system names none.
+    static std::vector<std::string> PreferredLanguages();
 };
 
 // A link opener that remembers what it was asked to open, for tests and headless runs.

@@ -1,12 +1,14 @@
 #include "platform/services/AtomicFile.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <algorithm>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/services/SavedFiles.h"
@@ -15,6 +17,19 @@ namespace engine {
 namespace {
 // Longer than any writer lives between making its temporary file and taking its lock.
 constexpr std::time_t kStaleAfterSeconds = 60;
+// How long a save waits for another copy of the game to finish its own save in the same folder.
+constexpr auto kLockPatience = std::chrono::seconds(5);
+
+std::string Reason(int error) { return std::strerror(error ? error : EIO); }
+
+// What a file that is not a regular file is, in a child's parent's words.
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "no regular file";
+}
 
 // A writer killed between creating its temporary file and the rename leaves the temporary behind;
 // the next write of the same file clears such leftovers so they never pile up. Only temporaries
@@ -25,28 +40,41 @@ void RemoveStaleTemporaries(const std::filesystem::path& dir, const std::string&
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         std::string other = entry.path().filename().string();
         if (other.size() != prefix.size() + 6 || other.rfind(prefix, 0) != 0) continue;
-        int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
         if (fd < 0) continue;
         struct stat st {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && std::time(nullptr) - st.st_mtime > kStaleAfterSeconds)
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+            std::time(nullptr) - st.st_mtime > kStaleAfterSeconds)
             ::unlink(entry.path().c_str());
         ::close(fd);
     }
 }
 
-std::string Reason(int error) { return std::strerror(error ? error : EIO); }
-
 FileWriteObserver& Observer() {
     static FileWriteObserver observer;
     return observer;
 }
+
+bool gFlushToDisk = true;
+
+bool WriteAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
 }  // namespace
 
 void SetFileWriteObserver(FileWriteObserver observer) { Observer() = std::move(observer); }
-
-namespace {
-bool gFlushToDisk = true;
-}  // namespace
 
 void SetFlushToDisk(bool flush) { gFlushToDisk = flush; }
 
@@ -55,6 +83,12 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         if (error) *error = what + " " + path.string() + ": " + Reason(errno);
         return false;
     };
+    // A folder, a pipe or a device where the file should be is someone's, not a file of ours.
+    struct stat there {};
+    if (::stat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
+        if (error) *error = "cannot replace " + path.string() + ": it is " + KindOf(there.st_mode) + ", not a file; it is kept as it is";
+        return false;
+    }
     if (Observer()) Observer()(path, bytes, false);
     std::filesystem::path dir = path.parent_path();
     if (dir.empty()) dir = ".";
@@ -62,28 +96,26 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     std::string temp = (dir / (path.filename().string() + ".tmpXXXXXX")).string();
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return fail("cannot create a temporary file for");
-    ::flock(fd, LOCK_EX);  // held until the file is closed, after the rename
+    // The lock lives on the shared open file, held by `held` until after the rename, so the
+    // temporary can be closed (and its close checked) before it is renamed.
+    ::flock(fd, LOCK_EX);
+    int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     auto abandon = [&](const char* what) {
         int saved = errno;
-        ::close(fd);
+        if (fd >= 0) ::close(fd);
+        if (held >= 0) ::close(held);
         ::unlink(temp.c_str());
         errno = saved;
         return fail(what);
     };
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return abandon("cannot write");
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
+    if (held < 0) return abandon("cannot hold the temporary file for");
+    if (!WriteAll(fd, bytes)) return abandon("cannot write");
     if (gFlushToDisk && ::fsync(fd) != 0) return abandon("cannot flush");
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return abandon("cannot close");
     if (::rename(temp.c_str(), path.c_str()) != 0) return abandon("cannot replace");
-    ::close(fd);
+    ::close(held);
     // Make the rename itself durable.
     int dirFd = gFlushToDisk ? ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (dirFd >= 0) {
@@ -95,26 +127,35 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     return true;
 }
 
-FileContents ReadFileContents(const std::filesystem::path& path, std::size_t limit) {
+FileContents ReadFileContents(const std::filesystem::path& path, std::size_t limit, Links links) {
     FileContents result;
-    std::error_code ec;
-    bool exists = std::filesystem::exists(path, ec);
-    if (!exists && !ec) return result;  // Missing
+    // Without waiting: a named pipe opens at once (and is then refused), instead of waiting for a
+    // writer that never comes.
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (links == Links::Refuse ? O_NOFOLLOW : 0);
+    int fd = ::open(path.c_str(), flags);
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return result;  // Missing
     result.state = FileContents::State::Unreadable;
-    if (ec) {
-        result.error = "cannot look at it: " + ec.message();
+    if (fd < 0) {
+        result.error = errno == ELOOP && links == Links::Refuse ? "cannot read: it is a symbolic link, which is not followed"
+                                                                 : "cannot open: " + Reason(errno);
         return result;
     }
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        result.error = "cannot open: " + Reason(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        result.error = "cannot read: " + Reason(errno);
+        ::close(fd);
+        return result;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        result.error = "cannot read: it is " + KindOf(st.st_mode) + ", not a file";
+        ::close(fd);
         return result;
     }
     std::string bytes;
     char buffer[65536];
     while (bytes.size() < limit) {
         ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit - bytes.size()));
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n < 0) {
             result.error = "cannot read: " + Reason(errno);
             ::close(fd);
@@ -135,12 +176,44 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
     return std::move(contents.bytes);
 }
 
-bool KeepAside(const std::filesystem::path& path, std::string* error) {
-    std::filesystem::path aside = path;
-    aside += ".damaged";
-    if (::rename(path.c_str(), aside.c_str()) == 0 || errno == ENOENT) return true;
+bool KeepAside(const std::filesystem::path& path, std::string* error, std::filesystem::path* keptAs) {
+    std::filesystem::path aside;
+    for (int copy = 1; copy <= kDamagedCopies; ++copy) {
+        aside = path;
+        aside += copy == 1 ? std::string(".damaged") : "." + std::to_string(copy) + ".damaged";
+        struct stat st {};
+        if (::lstat(aside.c_str(), &st) != 0 && errno == ENOENT) break;
+    }
+    if (::rename(path.c_str(), aside.c_str()) == 0) {
+        if (keptAs) *keptAs = aside;
+        return true;
+    }
+    if (errno == ENOENT) return true;
     if (error) *error = "cannot keep " + path.string() + " aside as " + aside.string() + ": " + Reason(errno);
     return false;
+}
+
+FolderLock::FolderLock(const std::filesystem::path& fileInFolder) {
+    std::filesystem::path dir = fileInFolder.parent_path();
+    if (dir.empty()) dir = ".";
+    fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    const auto giveUp = std::chrono::steady_clock::now() + kLockPatience;
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) return;  // a folder that takes no locks: saved unlocked
+        if (std::chrono::steady_clock::now() > giveUp) {
+            error_ = "another copy of the game kept " + dir.string() + " locked for over " +
+                     std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kLockPatience).count()) + " s";
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 
 }  // namespace engine

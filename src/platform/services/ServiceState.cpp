@@ -15,6 +15,7 @@ void ResetServices(const std::filesystem::path& dataFolder) {
     Application::SetLinkOpener(nullptr);
     Application::ForgetOpenedLinks();
     Application::SetPackageQuery({});
+    Application::SetPlatform({});
     UsageEvents::SetSink(nullptr);
     UsageEvents::ClearReported();
     Resources::Clear();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -20,9 +21,14 @@ public:
     std::vector<std::pair<std::string, std::string>> events;
 };
 
-// Appends one JSON object a line to a local file; nothing leaves the device.
+// Adds one JSON object a line to a local file; nothing leaves the device. The file is replaced
+// whole at each event (so it never holds half a line) and stays small: once it would pass
+// kLargestLog it becomes the one older log (usage-events.1.jsonl beside usage-events.jsonl, over
+// the one before) and a new log begins. A link, a folder, a pipe or a device in its place is never
+// followed or written to: the event is not written, and the log says so once.
 class JsonLinesUsageSink : public UsageEventSink {
 public:
+    static constexpr std::size_t kLargestLog = std::size_t{64} << 10;
     explicit JsonLinesUsageSink(std::filesystem::path file) : file_(std::move(file)) {}
     void Report(const std::string& parameter, const std::string& value) override;
 

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/services/AtomicFile.h"
 #include "platform/services/PlayerPrefs.h"
+#include "platform/services/PreferencesFile.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -70,34 +72,115 @@ TEST_F(PlayerPrefsTest, EverySetWritesEvenTheValueAlreadyHeldSoAFailedSaveIsTrie
     EXPECT_EQ(PlayerPrefs::GetString("LastScene"), "ThemeSelect");
 }
 
-TEST_F(PlayerPrefsTest, DamagedFileIsLoggedReadAsEmptyKeptAsideAndReplacedByTheNextWrite) {
-    for (std::string damaged : {"{\"CoinCount\": 4", "\x01\x02garbage", "[1,2,3]"}) {
-        { std::ofstream(file, std::ios::binary) << damaged; }
+// A damaged file is logged once, read for what its lines still hold (the store writes one entry a
+// line, so a bad byte costs the entry on its line), kept aside when the next set writes a good
+// file, and a second damaged file never replaces the first: each is kept, numbered.
+TEST_F(PlayerPrefsTest, DamagedFileIsReadForWhatItsLinesHoldKeptAsideNumberedAndReplacedByTheNextWrite) {
+    PlayerPrefs::Open(file);
+    PlayerPrefs::SetInt("CoinCount", 4);
+    PlayerPrefs::SetString("LastScene", "LevelSelect");
+    PlayerPrefs::SetInt("SelectedCar", 2);
+    const std::string good = *ReadWholeFile(file);
+    ASSERT_EQ(good, "{\n \"CoinCount\": 4,\n \"LastScene\": \"LevelSelect\",\n \"SelectedCar\": 2\n}\n");
+    auto with = [&](const std::string& from, const std::string& to) { return std::string(good).replace(good.find(from), from.size(), to); };
+    using Entries = std::vector<std::pair<std::string, PlayerPrefs::Value>>;
+    struct Damage {
+        std::string bytes;
+        Entries kept;
+    };
+    const Damage damages[] = {
+        {with("LevelSelect\"", "LevelSelect"), {{"CoinCount", 4}, {"SelectedCar", 2}}},  // a quote lost
+        {with("4,", "4\x01"), {{"LastScene", std::string("LevelSelect")}, {"SelectedCar", 2}}},
+        {with("{\n", "[\n"), {{"CoinCount", 4}, {"LastScene", std::string("LevelSelect")}, {"SelectedCar", 2}}},
+        {good.substr(0, good.find("SelectedCar") + 13), {{"CoinCount", 4}, {"LastScene", std::string("LevelSelect")}}},  // cut short
+        {"{\"CoinCount\": 4", {{"CoinCount", 4}}},
+        {"\x01\x02garbage", {}},
+        {"[1,2,3]", {}},
+    };
+    int copy = 0;
+    for (const Damage& damage : damages) {
+        { std::ofstream(file, std::ios::binary | std::ios::trunc) << damage.bytes; }
         Log::Clear();
         PlayerPrefs::Open(file);
-        EXPECT_EQ(Log::Count("damaged"), 1u) << damaged;
-        EXPECT_TRUE(PlayerPrefs::Entries().empty());
-        PlayerPrefs::SetInt("CoinCount", 7);
-        EXPECT_EQ(ReadWholeFile(dir / "prefs.json.damaged"), damaged);
+        EXPECT_EQ(Log::Count("damaged"), 1u) << damage.bytes;
+        EXPECT_EQ(PlayerPrefs::Entries(), damage.kept) << damage.bytes;
+        PlayerPrefs::SetInt("SelectedCar", 7);
+        ++copy;
+        const std::string aside = copy == 1 ? "prefs.json.damaged" : "prefs.json." + std::to_string(std::min(copy, kDamagedCopies)) + ".damaged";
+        EXPECT_EQ(ReadWholeFile(dir / aside), damage.bytes) << aside;
+        EXPECT_TRUE(Log::Contains("aside as " + aside)) << ::testing::PrintToString(Log::Lines());
         PlayerPrefs::Open(file);
-        EXPECT_EQ(PlayerPrefs::GetInt("CoinCount"), 7);
+        EXPECT_EQ(PlayerPrefs::GetInt("SelectedCar"), 7);
     }
+    EXPECT_EQ(ReadWholeFile(dir / "prefs.json.damaged"), damages[0].bytes) << "the first damaged copy is kept";
+}
+
+// The file is capped as the progress file is: a larger one is damaged, only its first part is read
+// (so a huge file takes no memory to speak of), and it is kept aside at the next save, which then
+// writes a small file again. A value too long for the store is refused, and no log line shows more
+// than the start of a value.
+TEST_F(PlayerPrefsTest, ALargeFileIsDamagedAndALongValueIsRefused) {
+    std::string huge = "{\n \"CoinCount\": 12,\n";
+    const std::string entry = " \"Padding" + std::string(900, 'x');
+    for (int i = 0; huge.size() < (40u << 20); ++i) huge += entry + std::to_string(i) + "\": \"" + std::string(100, 'y') + "\",\n";
+    huge += " \"Z\": 1\n}\n";
+    { std::ofstream(file, std::ios::binary) << huge; }
+    PlayerPrefs::Open(file);
+    EXPECT_TRUE(Log::Contains("is damaged (it is larger than 64 KB)"));
+    EXPECT_EQ(PlayerPrefs::GetInt("CoinCount"), 12);
+    PlayerPrefs::SetInt("CoinCount", 13);
+    EXPECT_EQ(std::filesystem::file_size(dir / "prefs.json.damaged"), huge.size());
+    EXPECT_LE(std::filesystem::file_size(file), preferences_file::kLargestFile);
+    for (const std::string& line : Log::Lines()) EXPECT_LT(line.size(), 300u) << line.substr(0, 300);
+
+    Log::Clear();
+    PlayerPrefs::SetString("LastScene", std::string(2000, 'L'));
+    PlayerPrefs::SetString(std::string(2000, 'K'), "x");
+    EXPECT_EQ(PlayerPrefs::GetString("LastScene", "ThemeSelect"), "ThemeSelect");
+    EXPECT_EQ(Log::Count("not set"), 2u);
+    for (const std::string& line : Log::Lines()) EXPECT_LT(line.size(), 300u) << line.substr(0, 300);
+    EXPECT_EQ(Log::Excerpt("short"), "short");
+    EXPECT_EQ(Log::Excerpt(std::string(100, 'a') + "\n"), std::string(40, 'a') + "... (101 bytes)");
+    EXPECT_EQ(Log::Excerpt("two\nlines"), "two?lines");
+}
+
+// Another copy of the game saving to the same file meanwhile (written here by hand, as the other
+// copy's save would): the keys it set are kept and read, the coins it added are added to.
+TEST_F(PlayerPrefsTest, ASaveMergesWithWhatAnotherCopySavedMeanwhile) {
+    PlayerPrefs::Open(file);
+    PlayerPrefs::SetInt("CoinCount", 10);
+    PlayerPrefs::SetString("SelectedTheme", "Usa");
+    { std::ofstream(file, std::ios::trunc) << R"({"CoinCount": 15, "SelectedTheme": "Usa", "SelectedCar": 4})"; }
+    EXPECT_EQ(PlayerPrefs::AddInt("CoinCount", 2, 0, 1000), 17) << "the other copy's five coins and these two";
+    EXPECT_EQ(PlayerPrefs::GetInt("SelectedCar"), 4);
+    PlayerPrefs::SetString("SelectedTheme", "Desert");
+    PlayerPrefs::Open(file);
+    EXPECT_EQ(PlayerPrefs::GetInt("CoinCount"), 17);
+    EXPECT_EQ(PlayerPrefs::GetString("SelectedTheme"), "Desert");
+    EXPECT_EQ(PlayerPrefs::GetInt("SelectedCar"), 4);
+    // Sums stay within their bounds, whatever the file holds.
+    { std::ofstream(file, std::ios::trunc) << R"({"CoinCount": 2147483647})"; }
+    EXPECT_EQ(PlayerPrefs::AddInt("CoinCount", 1, 0, 999999), 999999);
+    { std::ofstream(file, std::ios::trunc) << R"({"CoinCount": -40})"; }
+    PlayerPrefs::AddInt("CoinCount", 1, 0, 999999);
+    EXPECT_EQ(PlayerPrefs::GetInt("CoinCount"), 1) << "a negative count is counted from 0";
 }
 
 // Only a missing file is a first run. One that is there but cannot be read (a folder in its place
-// here; the program test makes one unreadable by permissions) is logged and never replaced in that
-// run, even once it reads again; the run's values live in memory.
-TEST_F(PlayerPrefsTest, AFileThatCannotBeReadIsNeverReplacedInThatRun) {
+// here; the program test makes one unreadable by permissions) is logged and never replaced while it
+// cannot be read; the run's values live in memory, and once it reads again a save keeps what it
+// holds beside them.
+TEST_F(PlayerPrefsTest, AFileThatCannotBeReadIsNeverReplaced) {
     std::filesystem::create_directory(file);
     PlayerPrefs::Open(file);
-    EXPECT_TRUE(Log::Contains("cannot read"));
+    EXPECT_TRUE(Log::Contains("cannot read: it is a folder, not a file"));
+    PlayerPrefs::SetInt("CoinCount", 41);
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+    EXPECT_EQ(PlayerPrefs::GetInt("CoinCount"), 41);
     std::filesystem::remove(file);
     { std::ofstream(file) << R"({"CoinCount": 40, "SelectedTheme": "Desert"})"; }
-    PlayerPrefs::SetInt("CoinCount", 41);
-    EXPECT_EQ(PlayerPrefs::GetInt("CoinCount"), 41);
-    EXPECT_EQ(ReadWholeFile(file), R"({"CoinCount": 40, "SelectedTheme": "Desert"})");
-    PlayerPrefs::Open(file);  // the next run reads it
-    EXPECT_EQ(PlayerPrefs::GetString("SelectedTheme"), "Desert");
+    PlayerPrefs::SetInt("CoinCount", 42);
+    EXPECT_EQ(ReadWholeFile(file), "{\n \"CoinCount\": 42,\n \"SelectedTheme\": \"Desert\"\n}\n");
 }
 
 // A child process writes ever larger values and is killed at a random moment after its first
@@ -105,7 +188,7 @@ TEST_F(PlayerPrefsTest, AFileThatCannotBeReadIsNeverReplacedInThatRun) {
 // padding of write k, and the counter of write k or of the write before).
 TEST_F(PlayerPrefsTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
     std::mt19937 rng(1234);
-    const std::string padding(2000, 'x');
+    const std::string padding(900, 'x');
     int counter = 0;
     for (int round = 0; round < 25; ++round) {
         int wrote[2];

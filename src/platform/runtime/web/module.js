@@ -10,7 +10,7 @@ Module.arguments = (function () {
   var params = new URLSearchParams(location.search);
   var args = [];
   [['scene', '--scene'], ['seconds', '--seconds'], ['frames', '--frames'], ['seed', '--seed'],
-   ['truck', '--truck'], ['kid-car', '--kid-car']].forEach(function (option) {
+   ['truck', '--truck'], ['kid-car', '--kid-car'], ['lang', '--lang']].forEach(function (option) {
     if (params.has(option[0])) args.push(option[1], params.get(option[0]));
   });
   if (params.get('report') === '1') args.push('--report');
