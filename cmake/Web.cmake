@@ -14,6 +14,9 @@ set(BONERALLY_BUILDS_ASSETS OFF)
 set(BONERALLY_RUNTIME_CONTENT_DIR "/content")
 set(BONERALLY_RUNTIME_ASSETS_DIR "/assets")
 
+# emcc's JavaScript optimiser, run by the link, finds Debian's acorn only there.
+set(CMAKE_CXX_LINKER_LAUNCHER "${CMAKE_COMMAND}" -E env "NODE_PATH=/usr/share/nodejs")
+
 # C++ exceptions are the engine's way to report bad content and options: caught, not fatal.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

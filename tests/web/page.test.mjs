@@ -396,6 +396,20 @@ describe('the page', () => {
     await refusing.close();
   });
 
+  test('a second tab plays on with its progress in memory, and says so', async () => {
+    const first = await openGame(context, server, { fixed: 1 });
+    await first.open();
+    const second = await openGame(context, server, { scene: 'Usa1', fixed: 1, frames: 30, report: 1 });
+    await second.open();
+    const { ended, report } = await second.ended();
+    assert.equal(ended.code, 0);
+    assert.equal(report.scene, 'Usa1');
+    assert.equal(second.log.filter((line) => line.includes('open in another tab')).length, 1, second.log.join('\n'));
+    assert.ok(!first.log.some((line) => line.includes('another tab')), first.log.join('\n'));
+    await second.page.close();
+    await first.page.close();
+  });
+
   test('plays from its offline store with the network cut after the first visit', async () => {
     const own = await serve(site, 0);
     const offline = await browser.newContext({ viewport: { width: WIDTH, height: HEIGHT } });

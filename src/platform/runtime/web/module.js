@@ -32,14 +32,26 @@ Module.preRun.push(function () {
   // The per-user data folder (SDL's, under /libsdl) is the browser's IndexedDB: read whole before
   // the game starts, and stored again after every save (Module.keepSavedFiles). A browser that
   // refuses storage (a private window) leaves it in memory: the game plays on and the page says
-  // so once.
+  // so once. So does a second tab of the game: one tab keeps the files, so that neither stores
+  // over what the other saved; the second reads them and plays on with its progress in memory.
   FS.mkdir('/libsdl');
   FS.mount(IDBFS, {}, '/libsdl');
   addRunDependency('saved files');
-  FS.syncfs(true, function (error) {
-    if (error) Module.storageFailed('read', error);
-    removeRunDependency('saved files');
-  });
+  var read = function () {
+    FS.syncfs(true, function (error) {
+      if (error) Module.storageFailed('read', error);
+      removeRunDependency('saved files');
+    });
+  };
+  if (!navigator.locks) {
+    read();
+    return;
+  }
+  navigator.locks.request('bonerally saved files', { ifAvailable: true }, function (lock) {
+    if (!lock) Module.storageFailed('another tab', 'the game is open in another tab');
+    read();
+    return lock ? new Promise(function () {}) : null;  // held as long as the page lives
+  }).catch(function () {});
 });
 
 Module.storageRefused = false;

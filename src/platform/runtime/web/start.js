@@ -18,6 +18,7 @@
   // events land in the very next frame, so with fixed=1 a run with real touches repeats exactly.
   window.pageStartedAt = performance.now();
   window.firstFrameAt = null;
+  window.lastFrameAt = null;
   window.runReport = null;
   window.runEnded = null;
   var hold = null;
@@ -135,6 +136,7 @@
       console.warn(line);
     },
     onFrame: function () {
+      window.lastFrameAt = performance.now();
       var frames = ++window.bonerally.frames;
       if (hold && frames >= hold.frame) {
         Module.pauseMainLoop();
@@ -174,7 +176,9 @@
     onStorageRefused: function (what, why) {
       var text = what === 'read'
         ? 'This browser keeps no files for the game here (a private window?): progress lasts until the page closes.'
-        : 'This browser stopped keeping the game\'s files: progress from now on lasts until the page closes.';
+        : what === 'another tab'
+          ? 'The game is open in another tab too, which keeps its files: progress here lasts until this page closes.'
+          : 'This browser stopped keeping the game\'s files: progress from now on lasts until the page closes.';
       console.warn(text + ' (' + why + ')');
       say(text, 8);
     },
