@@ -66,6 +66,7 @@ std::string HelpText() {
            "  --screenshot FILE   save the last frame as a PNG picture\n"
            "  --truck 1-9         the monster truck of a level or test track\n"
            "  --kid-car 1-8       a kid car instead (a level becomes a kid-car ride)\n"
+           "  --lang CODE         the grown-ups' pages in en, es, fr, de, pt or ru (else the system's language)\n"
            "  --uncapped          a window with no frame-rate cap\n"
            "  --fixed             a window whose frames each take the fixed frame time, its sound kept\n"
            "                      on the game's clock (unheard), as headless: a run that repeats exactly\n"

@@ -14,8 +14,10 @@ std::map<std::string, language::Table> ReadLocales(const std::filesystem::path& 
             Log::Write("No words in the language '" + code + "' (" + file.string() + "); its pages are shown in English");
             continue;
         }
-        const auto doc = ContentLoader::ReadJsonFile(file);
         const std::string where = "locales/" + code + ".json";
+        if (!ContentLoader::InsideFolder(contentRoot, file))
+            throw ContentError(where + ": would lead out of the content folder (through a symbolic link on its way)");
+        const auto doc = ContentLoader::ReadJsonFile(file);
         if (!doc.is_object() || !doc.contains("texts") || !doc["texts"].is_object())
             throw ContentError(where + ": expected an object with \"texts\": an object of texts by key");
         language::Table& table = all[code];

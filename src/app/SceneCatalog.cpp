@@ -16,6 +16,12 @@ bool IsSceneName(const std::string& name) {
     return !name.empty() && name.size() <= 64 &&
            std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
+// A scene's file that a symbolic link leads out of the content folder is refused as a name with
+// "../" would be (checked when the scene is built, not for every scene at the start).
+void InsideTheFolder(const std::filesystem::path& contentRoot, const std::filesystem::path& file) {
+    if (std::filesystem::exists(file) && !ContentLoader::InsideFolder(contentRoot, file))
+        throw ContentError(file.lexically_relative(contentRoot).string() + ": would lead out of the content folder (through a symbolic link on its way)");
+}
 }  // namespace
 
 SceneCatalog ReadSceneCatalog(const std::filesystem::path& contentRoot) {
@@ -30,14 +36,16 @@ SceneCatalog ReadSceneCatalog(const std::filesystem::path& contentRoot) {
         // A scene file of its own, or a level built from its layout.
         auto file = contentRoot / "scenes" / (scene + ".json");
         auto layout = contentRoot / "levels" / (scene + ".json");
-        for (const auto& f : {file, layout})
-            if (std::filesystem::exists(f) && !ContentLoader::InsideFolder(contentRoot, f))
-                throw ContentError("settings.json: field 'scenes': the file of scene " + scene +
-                                   " would lead out of the content folder (through a symbolic link on its way)");
         if (!std::filesystem::exists(file) && std::filesystem::exists(layout))
-            catalog.scenes.push_back({scene, [layout](World& world) { LevelLoader::BuildLevel(world, layout); }});
+            catalog.scenes.push_back({scene, [contentRoot, layout](World& world) {
+                                          InsideTheFolder(contentRoot, layout);
+                                          LevelLoader::BuildLevel(world, layout);
+                                      }});
         else
-            catalog.scenes.push_back({scene, [file](World& world) { ContentLoader::BuildScene(world, file); }});
+            catalog.scenes.push_back({scene, [contentRoot, file](World& world) {
+                                          InsideTheFolder(contentRoot, file);
+                                          ContentLoader::BuildScene(world, file);
+                                      }});
     }
     catalog.firstScene = catalog.scenes.front().name;
     if (settings.contains("firstScene")) {

@@ -44,7 +44,8 @@ void RegisterMenuComponents() {
         .Field("anchoredPosition", &PortraitLayout::anchoredPosition)
         .Field("sizeDelta", &PortraitLayout::sizeDelta)
         .Field("referenceResolution", &PortraitLayout::referenceResolution)
-        .Field("sprite", &PortraitLayout::sprite);
+        .Field("sprite", &PortraitLayout::sprite)
+        .Field("fontSize", &PortraitLayout::fontSize);
     r.Add<RateButtonIOS>("RateButtonIOS").Operation("HideButton", &RateButtonIOS::HideButton);
     r.Add<ThemeSelectionManager>("ThemeSelectionManager")
         .Field("lockGO", &ThemeSelectionManager::lockGO)

@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 using namespace engine;
 
@@ -18,9 +19,10 @@ Vector2 Chosen(Vector2 upright, Vector2 scene, bool isUpright) {
 bool PortraitLayout::Upright() { return Screen::height() > Screen::width(); }
 
 void PortraitLayout::Awake() {
-    if (auto* rt = GetComponent<RectTransform>()) scene_ = {rt->anchorMin, rt->anchorMax, rt->anchoredPosition, rt->sizeDelta, {}, {}};
+    if (auto* rt = GetComponent<RectTransform>()) scene_ = {rt->anchorMin, rt->anchorMax, rt->anchoredPosition, rt->sizeDelta, {}, {}, 0};
     if (auto* canvas = GetComponent<Canvas>()) scene_.referenceResolution = canvas->referenceResolution;
     if (auto* image = GetComponent<Image>()) scene_.sprite = image->sprite;
+    if (auto* text = GetComponent<Text>()) scene_.fontSize = text->fontSize;
     Apply(Upright());
 }
 
@@ -39,4 +41,5 @@ void PortraitLayout::Apply(bool upright) {
     if (auto* canvas = GetComponent<Canvas>())
         canvas->referenceResolution = Chosen(referenceResolution, scene_.referenceResolution, upright);
     if (auto* image = GetComponent<Image>()) image->sprite = upright && !sprite.empty() ? sprite : scene_.sprite;
+    if (auto* text = GetComponent<Text>()) text->fontSize = upright && fontSize > 0 ? fontSize : scene_.fontSize;
 }

@@ -22,6 +22,8 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_TRUE(o.fixed);
     EXPECT_FALSE(ParseCommandLine({}).uncapped) << "the normal game keeps its frame rate";
     EXPECT_EQ(ParseCommandLine({"--seconds", "2.5"}).seconds, 2.5);
+    EXPECT_EQ(ParseCommandLine({"--lang", "ru"}).lang, "ru");
+    EXPECT_EQ(ParseCommandLine({}).lang, "") << "the system's language";
     EXPECT_EQ(ParseCommandLine({"progress", "dump", "f"}).progressCommand, (std::vector<std::string>{"dump", "f"}));
 }
 
@@ -29,6 +31,7 @@ TEST(CommandLineTest, RefusesWhatItCannotDo) {
     for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
              {"--bogus"}, {"--scene"}, {"--scene", "--headless"}, {"--frames", "ten"}, {"--seconds", "-1"},
              {"--seconds", "1", "--frames", "2"}, {"--size", "big"}, {"--size", "10x10"}, {"--truck", "10"},
-             {"--kid-car", "0"}, {"--truck", "1", "--kid-car", "1"}, {"--seed", "-3"}})
+             {"--kid-car", "0"}, {"--truck", "1", "--kid-car", "1"}, {"--seed", "-3"}, {"--lang", "it"}, {"--lang", "EN"},
+             {"--lang"}})
         EXPECT_THROW(ParseCommandLine(bad), std::invalid_argument) << bad[0];
 }

@@ -234,6 +234,24 @@ TEST_F(HostileContent, TheBuildsSettingsNameTheFirstSceneAndPlainSceneNames) {
     }
 }
 
+// A scene's or level's file that a symbolic link leads out of the content folder is refused when
+// the scene is built, as a name with ../ is; a link that stays inside is fine.
+TEST_F(HostileContent, SceneAndLevelFilesThatLinksLeadOutOfTheFolderAreRefused) {
+    test_support::TempDir folder("linked");
+    folder.Write("content/settings.json", R"({"scenes": ["Out", "Away", "In"]})");
+    folder.Write("elsewhere/Out.json", R"({"objects": []})");
+    folder.Write("content/scenes/Real.json", R"({"objects": []})");
+    fs::create_directories(folder / "content/levels");
+    fs::create_symlink(folder / "elsewhere/Out.json", folder / "content/scenes/Out.json");
+    fs::create_symlink(folder / "elsewhere/Out.json", folder / "content/levels/Away.json");
+    fs::create_symlink("Real.json", folder / "content/scenes/In.json");
+    const SceneCatalog catalog = ReadSceneCatalog(folder / "content");
+    ASSERT_EQ(catalog.scenes.size(), 3u);
+    Expect(Refusal([&] { catalog.scenes[0].build(level_.world); }), {"a scene file linked outside", "scenes/Out.json: would lead out of the content folder"});
+    Expect(Refusal([&] { catalog.scenes[1].build(level_.world); }), {"a level file linked outside", "levels/Away.json: would lead out of the content folder"});
+    EXPECT_EQ(Refusal([&] { catalog.scenes[2].build(level_.world); }), "(built)");
+}
+
 TEST_F(HostileContent, ResourcePathsThatLeaveTheContentFolderAreNotLoaded) {
     for (const std::string path : {"../../../etc/passwd", "/etc/passwd", "ThemeBackgrounds/../../../../etc/passwd", "a//b", "a\\..\\b", "./x"}) {
         Log::Clear();

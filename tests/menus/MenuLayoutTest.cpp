@@ -67,6 +67,7 @@ TEST_P(MenuLayout, EveryButtonIsWholeOnScreenAtEveryShape) {
     ASSERT_TRUE(run.Frames(3));
     const auto shots = std::filesystem::path(BONERALLY_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(shots);
+    std::string smallest;  // the figures: the smallest control of each kind at each shape
     for (Shape s : kShapes) {
         const std::string name = std::to_string(s.w) + "x" + std::to_string(s.h);
         SCOPED_TRACE(name);
@@ -74,6 +75,19 @@ TEST_P(MenuLayout, EveryButtonIsWholeOnScreenAtEveryShape) {
         ASSERT_TRUE(run.Frames(1));
         const Rect screen{0, 0, static_cast<float>(s.w), static_cast<float>(s.h)};
         auto buttons = ShownButtons(run.world());
+        float child = 1e9f, grownUp = 1e9f;
+        for (GameObject* b : buttons) {
+            const Rect r = b->GetComponent<RectTransform>()->ScreenRect();
+            if (PageDot(b->name())) continue;
+            float& least = ForGrownUps(GetParam(), b->name()) ? grownUp : child;
+            least = std::min(least, Millimetres(std::min(r.width, r.height), s));
+        }
+        auto mm = [](float v) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%.1f", v);
+            return v < 1e9f ? std::string(text) : std::string("-");
+        };
+        smallest += " " + name + " " + mm(child) + "/" + mm(grownUp);
         EXPECT_GE(buttons.size(), GetParam() == "LevelSelect" ? 10u : GetParam() == "DailySpin" ? 2u : 3u);
         for (GameObject* b : buttons) {
             const Rect r = b->GetComponent<RectTransform>()->ScreenRect();
@@ -102,6 +116,7 @@ TEST_P(MenuLayout, EveryButtonIsWholeOnScreenAtEveryShape) {
         }
         EXPECT_TRUE(run.game().Screenshot(shots / (GetParam() + "-" + name + ".png")));
     }
+    std::printf("[ figures  ] %s, smallest child's / grown-up's control in mm:%s\n", GetParam().c_str(), smallest.c_str());
     Screen::SetSize(1280, 720);
 }
 

@@ -123,6 +123,18 @@ TEST(ParentsPage, TheMusicAndSoundsSwitchesTurnOffAtOnceAndStayOff) {
     EXPECT_EQ(again.Report()["preferences"]["SoundsOn"], 1);
 }
 
+// The info tab says what is true: the links out of the game are on this page, on the main menu
+// (the star) and on our other games' pages, every one behind the grown-ups' question.
+TEST(ParentsPage, TheInfoTabSaysWhereTheGameLeadsOutOfItself) {
+    MenuRun run(Page(json::array({Tap(0.3, "ui:TabInfo")})));
+    ASSERT_TRUE(run.RunUntil(0.6));
+    const std::string words = run.Report()["texts"]["InfoText"];
+    for (const char* said : {"answers the question", "this page", "the star on the main menu", "our other games",
+                             "pickers", "pages in the store", "nothing to buy"})
+        EXPECT_NE(words.find(said), std::string::npos) << said;
+    EXPECT_EQ(words.find("on this page only"), std::string::npos) << "no longer claimed";
+}
+
 // The tabs are one choice: each shows its page; a tap on the tab that is on changes nothing.
 TEST(ParentsPage, TheTabsShowOnePageAtATime) {
     MenuRun run(Page(json::array({Tap(0.3, "ui:TabInfo"), Tap(0.6, "ui:TabInfo"), Tap(0.9, "ui:TabLinks")})));

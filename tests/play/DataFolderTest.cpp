@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <functional>
 #include <variant>
 
 #include "PlayRun.h"
@@ -78,6 +79,33 @@ private:
     rlimit before_{};
 };
 
+// Usa1 on `data`, driven by `script`.
+Options Usa1Run(const fs::path& data, const fs::path& script) {
+    Options o;
+    o.headless = true;
+    o.scene = "Usa1";
+    o.dataDir = data.string();
+    o.seed = 1;
+    o.inputScript = script.string();
+    Log::SetEcho(false);
+    Log::Clear();
+    return o;
+}
+
+// The level driven (the gas held) to its completed panel, and its menu button to the level grid.
+void DriveToTheGrid(Game& game, const std::function<void(int frame)>& everyFrame = {}) {
+    auto* end = game.world().FindObjectOfType<LevelEnd>();
+    for (int frame = 0; frame < 60 * 150 && !end->completed(); ++frame) {
+        ASSERT_TRUE(game.Frame(Game::FixedFrameTime())) << game.error();
+        if (everyFrame) everyFrame(frame);
+    }
+    ASSERT_TRUE(end->completed()) << "the level was not finished: " << ::testing::PrintToString(Log::Lines());
+    game.world().Find("CompletedMenu")->GetComponent<Button>()->onClick.Invoke();  // a usage event, and the grid
+    for (int frame = 0; frame < 60; ++frame) ASSERT_TRUE(game.Frame(Game::FixedFrameTime())) << game.error();
+    EXPECT_EQ(game.world().scenes().activeSceneName(), "LevelSelect");
+    EXPECT_EQ(UserData::instance->GetLevelStatus("Usa", 0), 1) << "the level passed is kept in memory";
+}
+
 using DataFolder = ::testing::TestWithParam<Trouble>;
 
 TEST_P(DataFolder, TheGamePlaysOnWithProgressInMemorySaysSoOnceAndLosesNoGoodFile) {
@@ -113,26 +141,11 @@ TEST_P(DataFolder, TheGamePlaysOnWithProgressInMemorySaysSoOnceAndLosesNoGoodFil
         }
     }
 
-    Options o;
-    o.headless = true;
-    o.scene = "Usa1";
-    o.dataDir = data.string();
-    o.seed = 1;
-    o.inputScript = script.string();
-    Log::SetEcho(false);
-    Log::Clear();
     {
-        Game game(o);
-        auto* end = game.world().FindObjectOfType<LevelEnd>();
-        for (int frame = 0; frame < 60 * 150 && !end->completed(); ++frame) {
-            ASSERT_TRUE(game.Frame(Game::FixedFrameTime())) << game.error();
+        Game game(Usa1Run(data, script));
+        ASSERT_NO_FATAL_FAILURE(DriveToTheGrid(game, [&](int frame) {
             if (frame == 30 && trouble == Trouble::GoneDuringTheRun) fs::remove_all(data);
-        }
-        ASSERT_TRUE(end->completed()) << "the level was not finished: " << ::testing::PrintToString(Log::Lines());
-        game.world().scenes().LoadScene("LevelSelect");  // the completed panel's menu button
-        for (int frame = 0; frame < 60; ++frame) ASSERT_TRUE(game.Frame(Game::FixedFrameTime())) << game.error();
-        EXPECT_EQ(game.world().scenes().activeSceneName(), "LevelSelect");
-        EXPECT_EQ(UserData::instance->GetLevelStatus("Usa", 0), 1) << "the level passed is kept in memory";
+        }));
         // With what the progress file held, where it was there when the level read it.
         const bool fileWasRead = trouble == Trouble::ReadOnly || trouble == Trouble::Full;
         EXPECT_EQ(UserData::instance->GetLevelStatus("Desert", 3), fileWasRead ? 1 : 0);
@@ -186,23 +199,9 @@ TEST_P(SpecialFile, IsRefusedAtOnceNamedAndNeverReplacedWhileTheChildPlaysOn) {
     if (special.kind == "link") fs::create_symlink(dir / "elsewhere.jsonl", path);
     const fs::path script = dir.Write("input.json", R"([{"at": 0.5, "press": "ui:GasPedal"}])");
 
-    Options o;
-    o.headless = true;
-    o.scene = "Usa1";
-    o.dataDir = data.string();
-    o.seed = 1;
-    o.inputScript = script.string();
-    Log::SetEcho(false);
-    Log::Clear();
     {
-        Game game(o);
-        auto* end = game.world().FindObjectOfType<LevelEnd>();
-        for (int frame = 0; frame < 60 * 150 && !end->completed(); ++frame) ASSERT_TRUE(game.Frame(Game::FixedFrameTime())) << game.error();
-        ASSERT_TRUE(end->completed()) << ::testing::PrintToString(Log::Lines());
-        game.world().Find("CompletedMenu")->GetComponent<Button>()->onClick.Invoke();  // a usage event, and the level grid
-        for (int frame = 0; frame < 60; ++frame) ASSERT_TRUE(game.Frame(Game::FixedFrameTime())) << game.error();
-        EXPECT_EQ(game.world().scenes().activeSceneName(), "LevelSelect");
-        EXPECT_EQ(UserData::instance->GetLevelStatus("Usa", 0), 1) << "the level passed is kept in memory";
+        Game game(Usa1Run(data, script));
+        ASSERT_NO_FATAL_FAILURE(DriveToTheGrid(game));
     }
     EXPECT_GE(Log::Count(path.string()), 1u) << ::testing::PrintToString(Log::Lines());
     EXPECT_LE(Log::Count("not saved"), 1u) << ::testing::PrintToString(Log::Lines());

@@ -57,6 +57,22 @@ FileWriteObserver& Observer() {
 
 bool gFlushToDisk = true;
 
+// Every change the game makes to its files ends here: a file renamed into its place (a finished
+// write, or a damaged file kept aside), then the folder flushed so the rename outlives a power cut.
+// A port whose files live in a store of their own (the browser's) tells that store here.
+bool MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return false;
+    std::filesystem::path dir = to.parent_path();
+    if (dir.empty()) dir = ".";
+    int dirFd = gFlushToDisk ? ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    KeepSavedFiles();
+    return true;
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
     size_t left = bytes.size();
@@ -114,15 +130,8 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     const int closed = ::close(fd);
     fd = -1;
     if (closed != 0) return abandon("cannot close");
-    if (::rename(temp.c_str(), path.c_str()) != 0) return abandon("cannot replace");
+    if (!MoveIntoPlace(temp, path)) return abandon("cannot replace");
     ::close(held);
-    // Make the rename itself durable.
-    int dirFd = gFlushToDisk ? ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    KeepSavedFiles();
     if (Observer()) Observer()(path, bytes, true);
     return true;
 }
@@ -184,7 +193,7 @@ bool KeepAside(const std::filesystem::path& path, std::string* error, std::files
         struct stat st {};
         if (::lstat(aside.c_str(), &st) != 0 && errno == ENOENT) break;
     }
-    if (::rename(path.c_str(), aside.c_str()) == 0) {
+    if (MoveIntoPlace(path, aside)) {
         if (keptAs) *keptAs = aside;
         return true;
     }

@@ -10,7 +10,8 @@
 namespace engine {
 
 // Every file the game writes goes through here (preferences, progress, the usage-event log,
-// screenshots): this is the one place a port adds what its files' store needs after a save.
+// screenshots, and a damaged file kept aside): each change ends in one rename into place
+// (MoveIntoPlace in AtomicFile.cpp), the one place a port adds what its files' store needs.
 //
 // Replaces `path` with `bytes` so that a crash at any moment leaves either the old file or the new
 // one: the bytes go to a temporary file in the same folder, are flushed to disk, the temporary file
