@@ -1,7 +1,8 @@
 // Headless play as the tests and tools meet it: the steady frame of Usa1 with the gas held (the
-// truck under way, nothing drawn), and a whole headless run of 60 s of Usa1 as a process of its own
-// (`bonerally --headless --scene Usa1 --seconds 60`, start and exit included). Each figure is
-// printed beside its target.
+// truck under way, nothing drawn) beside the bare Box2D step of the same truck on the same ground
+// (bench/BareTruck.h: what the frame would cost if it were its physics alone), and a whole headless
+// run of 60 s of Usa1 as a process of its own (`bonerally --headless --scene Usa1 --seconds 60`,
+// start and exit included). Each figure is printed beside its target.
 //
 //   bench_headless                  both, and the table
 //   bench_headless --benchmark_...  the usual Google Benchmark options
@@ -16,11 +17,16 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "BareTruck.h"
 #include "app/Game.h"
+#include "driving/CarControllerNew.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/EdgeCollider2D.h"
 
 extern char** environ;
 
@@ -39,21 +45,82 @@ const fs::path& Folder() {
     return dir;
 }
 
+std::unique_ptr<Game> Usa1() {
+    Options o;
+    o.headless = true;
+    o.scene = "Usa1";
+    o.seed = 1;
+    o.dataDir = (Folder() / "data").string();
+    o.inputScript = (Folder() / "gas.json").string();
+    return std::make_unique<Game>(o);
+}
+
+// Usa1's ground as the level built it, and where its truck starts (the level's "start").
+struct Usa1Ground {
+    std::vector<b2Vec2> points;
+    float friction = 0.4f;
+    b2Vec2 start{0, 2.2f};
+};
+
+const Usa1Ground& Ground() {
+    static const Usa1Ground ground = [] {
+        Usa1Ground g;
+        auto game = Usa1();
+        auto* object = game->world().Find("Ground");
+        auto* edge = object ? object->GetComponent<engine::EdgeCollider2D>() : nullptr;
+        if (!edge) throw std::runtime_error("Usa1 has no Ground with an EdgeCollider2D");
+        const auto at = object->transform().position();
+        for (const engine::Vector2& p : edge->points()) g.points.emplace_back(at.x + p.x, at.y + p.y);
+        g.friction = edge->friction();
+        const auto level = bench::ReadJson(bench::kContent / "levels" / "Usa1.json");
+        g.start = bench::Vec(level["start"]);
+        return g;
+    }();
+    return ground;
+}
+
+// The steady frame, and beside it in the same run the same truck on the same ground with nothing but
+// Box2D (one step of 0.02 s, gas held): each second of play (60 frames) is followed by the same
+// second of the bare truck (50 steps), so both meet the same load of a shared machine. The time is
+// the frame's; the counters hold the bare step's and the ratio.
 void BM_SteadyHeadlessFrame(benchmark::State& state) {
+    const Usa1Ground& g = Ground();
+    double frames = 0, steps = 0;
     for (auto _ : state) {
-        Options o;
-        o.headless = true;
-        o.scene = "Usa1";
-        o.seed = 1;
-        o.dataDir = (Folder() / "data").string();
-        o.inputScript = (Folder() / "gas.json").string();
-        auto game = std::make_unique<Game>(o);
+        auto game = Usa1();
+        bench::RawTrack bare(g.points, g.friction, g.start);
         for (int i = 0; i < 60; ++i) game->Frame(Game::FixedFrameTime());  // under way
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kFramesPerRun; ++i) game->Frame(Game::FixedFrameTime());
-        auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count() / kFramesPerRun);
+        for (int i = 0; i < 50; ++i) bare.Step();
+        double frameSeconds = 0, stepSeconds = 0;
+        for (int second = 0; second < kFramesPerRun / 60; ++second) {
+            auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < 60; ++i) game->Frame(Game::FixedFrameTime());
+            auto middle = std::chrono::steady_clock::now();
+            for (int i = 0; i < 50; ++i) bare.Step();
+            auto end = std::chrono::steady_clock::now();
+            frameSeconds += std::chrono::duration<double>(middle - start).count();
+            stepSeconds += std::chrono::duration<double>(end - middle).count();
+        }
+        frames += frameSeconds;
+        steps += stepSeconds;
+        state.SetIterationTime(frameSeconds / kFramesPerRun);
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["bare_step_us"] = steps / n / (kFramesPerRun * 50 / 60) * 1e6;
+    state.counters["ratio"] = (frames / kFramesPerRun) / (steps / (kFramesPerRun * 50 / 60));
+}
+
+// The comparison holds only if both trucks drive the same road: after the run they should have
+// come about as far.
+void PrintSameness() {
+    const Usa1Ground& g = Ground();
+    bench::RawTrack bare(g.points, g.friction, g.start);
+    auto game = Usa1();
+    for (int i = 0; i < 60 + kFramesPerRun; ++i) game->Frame(Game::FixedFrameTime());
+    for (int i = 0; i < (60 + kFramesPerRun) * 50 / 60; ++i) bare.Step();
+    auto* truck = game->world().FindObjectOfType<CarControllerNew>();
+    std::printf("after %.0f s of gas: truck at x = %.1f / %.1f (game / bare)\n", (60 + kFramesPerRun) / 60.0,
+                truck ? truck->transform().position().x : 0.0f, bare.x());
 }
 
 // The program itself, as a test or a tool starts it.
@@ -89,12 +156,18 @@ void BM_HeadlessLevel60s(benchmark::State& state) {
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> seconds;  // mean per iteration
+    double bareStep = 0, ratio = 0;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
                 seconds[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] =
                     run.real_accumulated_time / static_cast<double>(run.iterations);
+                if (auto it = run.counters.find("ratio"); it != run.counters.end()) {
+                    ratio = it->second.value;
+                    bareStep = run.counters.at("bare_step_us").value;
+                }
+            }
     }
 };
 
@@ -111,11 +184,16 @@ int main(int argc, char** argv) {
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    if (reporter.ratio > 0) PrintSameness();
     auto& s = reporter.seconds;
     std::printf("\nUsa1 headless, gas held                        figure       target\n");
     if (s.count("BM_SteadyHeadlessFrame"))
-        std::printf("steady headless frame                        %8.2f us    <= 8 us (2000x real time at 60 fps: %.0fx now)\n",
+        std::printf("steady headless frame                        %8.2f us    (%.0fx real time at 60 fps)\n",
                     s["BM_SteadyHeadlessFrame"] * 1e6, (1.0 / 60) / s["BM_SteadyHeadlessFrame"]);
+    if (reporter.ratio > 0) {
+        std::printf("bare Box2D step of the same truck and ground %8.2f us    (in the same run, second by second)\n", reporter.bareStep);
+        std::printf("the frame against the bare step              %8.2fx     <= 1.5x\n", reporter.ratio);
+    }
     if (s.count("BM_HeadlessLevel60s"))
         std::printf("60 s of the level, the whole process         %8.1f ms    <= 50 ms (%.0fx real time now)\n",
                     s["BM_HeadlessLevel60s"] * 1e3, 60.0 / s["BM_HeadlessLevel60s"]);

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/Game.h"
 #include "platform/core/Log.h"
@@ -67,6 +68,37 @@ void BM_DrawnFrame(benchmark::State& state) {
     state.SetLabel(kPassNames[which]);
 }
 
+// All five passes against none, frame by frame in turn in one game, so both meet the same load of a
+// shared machine: the time is the weather's frame, the counters the plain frame's and the ratio.
+void BM_WeatherAgainstPlain(benchmark::State& state) {
+    Game game(LevelOptions());
+    std::vector<engine::ScreenPass*> passes;
+    if (auto* camera = game.world().FindWithTag("MainCamera")) passes = camera->GetComponents<engine::ScreenPass>();
+    auto weather = [&](bool on) {
+        for (auto* pass : passes) pass->SetEnabled(on);
+    };
+    for (int i = 0; i < 60; ++i) {
+        weather(i % 2 == 0);
+        DrawnFrame(game);  // under way, both kinds of frame drawn before
+    }
+    double all = 0, plain = 0;
+    for (auto _ : state) {
+        weather(true);
+        auto start = std::chrono::steady_clock::now();
+        DrawnFrame(game);
+        auto middle = std::chrono::steady_clock::now();
+        weather(false);
+        DrawnFrame(game);
+        auto end = std::chrono::steady_clock::now();
+        all += std::chrono::duration<double>(middle - start).count();
+        plain += std::chrono::duration<double>(end - middle).count();
+        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+    }
+    state.counters["plain_ms"] = plain / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["ratio"] = all / plain;
+    state.SetLabel("all, against none");
+}
+
 // Measured once: the first iteration is the process's first game.
 void BM_FirstDrawnFrame(benchmark::State& state) {
     for (auto _ : state) {
@@ -87,6 +119,10 @@ public:
             if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
             if (auto it = run.counters.find("ms_from_process_start"); it != run.counters.end()) {
                 figures["first"] = it->second.value;
+                continue;
+            }
+            if (auto it = run.counters.find("ratio"); it != run.counters.end()) {
+                figures["ratio"] = it->second.value;
                 continue;
             }
             figures[run.report_label] = run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMicrosecond ? 1e-3 : 1);
@@ -122,6 +158,13 @@ void PrintTable(const std::map<std::string, double>& all, const std::map<std::st
         std::printf("drawn frame, %-40s %-20s %-20s %s\n", (i == 0 ? "no weather pass" : i == 6 ? "all five weather passes" : name.c_str()),
                     Cell(all, name, true).c_str(), Cell(two, name, true).c_str(), target);
     }
+    auto ratio = [](const std::map<std::string, double>& f) {
+        char text[32] = "-";
+        if (f.count("ratio")) std::snprintf(text, sizeof text, "         %5.2fx", f.at("ratio"));
+        return std::string(text);
+    };
+    std::printf("%-53s %-20s %-20s %s\n", "all five against none, frame by frame in turn", ratio(all).c_str(), ratio(two).c_str(),
+                "<= 1.6x");
     std::printf("%-53s %-20s %-20s %s\n", "process start to first drawn frame", Cell(all, "first", false).c_str(),
                 Cell(two, "first", false).c_str(), "<= 150 ms");
 }
@@ -130,6 +173,7 @@ void PrintTable(const std::map<std::string, double>& all, const std::map<std::st
 
 BENCHMARK(BM_FirstDrawnFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawnFrame)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeatherAgainstPlain)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     const bool options = argc > 1;
@@ -143,11 +187,14 @@ int main(int argc, char** argv) {
     }
     if (options) return 0;  // a run of some benchmarks only: no table
     // The same again, pinned to two cores, in a process of its own (its first frame is its own too).
+    // BONERALLY_BENCH_CORES picks the two (0,1 unless told): on a shared machine, the idlest.
+    const char* cores = std::getenv("BONERALLY_BENCH_CORES");
+    const std::string pinned = cores && *cores ? cores : "0,1";
     const auto file = std::filesystem::temp_directory_path() / "bonerally-bench-two-cores.txt";
     std::filesystem::remove(file);
-    std::printf("\nPinned to two cores (taskset -c 0,1):\n");
+    std::printf("\nPinned to two cores (taskset -c %s):\n", pinned.c_str());
     std::fflush(stdout);
-    const std::string command = std::string(kResultsVariable) + "='" + file.string() + "' taskset -c 0,1 '" +
+    const std::string command = std::string(kResultsVariable) + "='" + file.string() + "' taskset -c '" + pinned + "' '" +
                                 std::filesystem::canonical("/proc/self/exe").string() + "'";
     if (std::system(command.c_str()) != 0) std::printf("(the pinned run failed)\n");
     PrintTable(reporter.figures, ReadFigures(file));

@@ -6,7 +6,9 @@
 //   _Speed       fall speed
 //   _Direction   sideways drift: positive to the right
 //   _Zoom        size of the flakes (larger, bigger and fewer)
-// Its overlay is drawn at half the screen's width and height: the flakes are soft.
+// Its overlay is drawn at half the screen's width and height: the flakes are soft. Laid over the
+// picture on its own, the flakes are drawn as quads where they are (the pass finds them as Flakes()
+// below does, SnowFlakes.cpp), over the veil laid as one flat colour.
 #pragma overlay_scale(0.5)
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
@@ -70,8 +72,22 @@ vec4 Snow() {
     return vec4(vec3(0.93, 0.96, 1.0) * veil * (1.0 - flakes) + _Color.rgb * flakes, 1.0 - (1.0 - veil) * (1.0 - flakes));
 }
 
+#ifdef QUADS
+// One flake (over the veil, which the pass lays first): v_texcoord from -1 to 1 across it (its
+// radius), v_color.r its layer's weight.
+varying vec4 v_color;
+
+vec4 SnowQuad() {
+    float flake = (1.0 - smoothstep(0.35, 1.0, length(v_texcoord))) * v_color.r;
+    float flakes = clamp(flake * _Color.a, 0.0, 0.95);
+    return vec4(_Color.rgb * flakes, flakes);
+}
+#endif
+
 void main() {
-#ifdef OVERLAY
+#ifdef QUADS
+    gl_FragColor = SnowQuad();
+#elif defined(OVERLAY)
     gl_FragColor = Snow();
 #else
     vec3 picture = texture2D(_MainTex, v_texcoord).rgb;

@@ -18,8 +18,11 @@ struct BodyLink {
     Rigidbody2D* rigidbody = nullptr;  // null for the static body of a collider without a rigidbody
     Vector2 syncedPosition{};
     float syncedRotation = 0;  // degrees, 0..360, as the transform reports it
-    unsigned syncedVersion = 0;
-    bool syncedAsRoot = false;  // the version alone tells a root transform has not moved
+    // The versions of the transform and its ancestors added up, and its parent, when last synced:
+    // versions only grow, so the same sum under the same parent tells that nothing on the way up
+    // was edited, without working out the world pose (most bodies never move by code).
+    unsigned long syncedChainVersion = 0;
+    const Transform* syncedParent = nullptr;
     bool awakeBeforeStep = false;
     int depth = 0;              // parents are written before their children
     Vector2 frozenPosition{};   // start-of-step position for frozen axes

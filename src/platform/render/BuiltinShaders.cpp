@@ -29,4 +29,15 @@ void main() {
     return shader;
 }
 
+const std::shared_ptr<Shader>& BuiltinShaders::Flat() {
+    static const std::shared_ptr<Shader> shader = Shader::FromSource("Flat", R"(#version 100
+precision mediump float;
+uniform vec4 _Color;
+void main() {
+    gl_FragColor = _Color;
+}
+)");
+    return shader;
+}
+
 }  // namespace engine

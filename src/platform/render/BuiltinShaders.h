@@ -5,11 +5,12 @@ namespace engine {
 
 class Shader;
 
-// The engine's own programs: a plain copy for blits and the tinted-texture program that sprites
-// and the UI are drawn with.
+// The engine's own programs: a plain copy for blits, the tinted-texture program that sprites
+// and the UI are drawn with, and one colour (`_Color`) for a veil over a whole picture.
 struct BuiltinShaders {
     static const std::shared_ptr<Shader>& Copy();
     static const std::shared_ptr<Shader>& Sprite();
+    static const std::shared_ptr<Shader>& Flat();
 };
 
 }  // namespace engine

@@ -1,16 +1,16 @@
 #include "platform/render/GlDevice.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/GlObjects.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/Texture.h"
+#include "platform/render/TextureFile.h"
 
 namespace engine {
 namespace {
@@ -76,10 +76,10 @@ struct GlDevice::State {
 
 GlDevice::GlDevice(GlSurface surface) : state_(std::make_unique<State>()), surface_(std::move(surface)) {
     State& s = *state_;
-    s.desktop = epoxy_is_desktop_gl();
-    int version = epoxy_gl_version();
-    s.fullNpot = s.desktop || version >= 30 || epoxy_has_gl_extension("GL_OES_texture_npot");
-    s.bgraTargets = !s.desktop && epoxy_has_gl_extension("GL_EXT_texture_format_BGRA8888");
+    s.desktop = gl::IsDesktop();
+    int version = gl::Version();
+    s.fullNpot = s.desktop || version >= 30 || gl::HasExtension("GL_OES_texture_npot");
+    s.bgraTargets = !s.desktop && gl::HasExtension("GL_EXT_texture_format_BGRA8888");
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &s.maxTextureSize);
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &s.surfaceFramebuffer);
     glGenBuffers(1, &s.vertexBuffer);
@@ -112,16 +112,28 @@ std::unique_ptr<DeviceTexture> GlDevice::CreateTexture(const TextureUpload& uplo
     glBindTexture(GL_TEXTURE_2D, id);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, upload.width, upload.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload.rgba);
     // Mipmaps keep a truck drawn small (the camera pulled back) free of shimmer. The build makes
-    // them for its pictures; the GPU makes them for pictures made at run time.
+    // them for its pictures; pictures made at run time (the text's glyphs) get them made here, as
+    // the build makes them: a software GPU would build a program of its own to make them, at a
+    // cost of a good part of the start.
     bool mipmaps = upload.mipmaps && upload.smooth && anySize;
-    if (mipmaps && !upload.smallerLevels.empty()) {
-        for (size_t l = 0; l < upload.smallerLevels.size(); ++l) {
+    std::vector<std::vector<uint8_t>> made;
+    std::vector<const uint8_t*> smaller = upload.smallerLevels;
+    if (mipmaps && smaller.empty() && upload.rgba) {
+        const uint8_t* above = upload.rgba;
+        for (int w = upload.width, h = upload.height; w > 1 || h > 1; w = TextureFile::LevelWidth(w, 1), h = TextureFile::LevelWidth(h, 1)) {
+            made.push_back(TextureFile::HalfLevel(above, w, h));
+            above = made.back().data();
+            smaller.push_back(above);
+        }
+    }
+    if (mipmaps && !smaller.empty()) {
+        for (size_t l = 0; l < smaller.size(); ++l) {
             const int level = static_cast<int>(l + 1);
             glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, std::max(1, upload.width >> level), std::max(1, upload.height >> level),
-                         0, GL_RGBA, GL_UNSIGNED_BYTE, upload.smallerLevels[l]);
+                         0, GL_RGBA, GL_UNSIGNED_BYTE, smaller[l]);
         }
     } else if (mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        glGenerateMipmap(GL_TEXTURE_2D);  // no pixels to make them from (a picture drawn into)
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     mipmaps ? GL_LINEAR_MIPMAP_LINEAR : (upload.smooth ? GL_LINEAR : GL_NEAREST));

@@ -1,5 +1,7 @@
 #include "platform/render/Graphics.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/render/BuiltinShaders.h"
@@ -66,6 +68,29 @@ void Graphics::DrawFullScreen(RenderDevice& device, const Shader& shader, const 
     call.vertexCount = 4;
     call.indices = indices;
     call.indexCount = 6;
+    call.blend = blend;
+    device.Draw(call);
+    destination.MarkWritten();
+}
+
+void Graphics::DrawQuads(RenderDevice& device, const Shader& shader, const std::vector<ShaderValue>& values,
+                         const std::vector<Vertex>& corners, RenderTexture& destination, BlendMode blend) {
+    DeviceProgram* program = shader.Program(device);
+    const size_t quads = std::min<size_t>(corners.size() / 4, 16383);  // 16-bit indices
+    if (!program || quads == 0) return;
+    DeviceTarget* target = destination.Target(device);
+    if (!target && device.drawsPictures()) return;
+    static std::vector<uint16_t> indices;
+    for (size_t q = indices.size() / 6; q < quads; ++q)
+        for (int corner : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<uint16_t>(q * 4 + static_cast<size_t>(corner)));
+    device.BindTarget(target, destination.width(), destination.height());
+    DrawCall call;
+    call.program = program;
+    call.values = &values;
+    call.vertices = corners.data();
+    call.vertexCount = quads * 4;
+    call.indices = indices.data();
+    call.indexCount = quads * 6;
     call.blend = blend;
     device.Draw(call);
     destination.MarkWritten();

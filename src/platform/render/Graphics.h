@@ -29,6 +29,10 @@ public:
     // One full-screen draw of the program with these values into destination.
     static void DrawFullScreen(RenderDevice& device, const Shader& shader, const std::vector<ShaderValue>& values,
                                RenderTexture& destination, BlendMode blend = BlendMode::Opaque);
+    // Quads (four corners each, in clip space, as a full-screen draw's matrix leaves them) drawn with
+    // the program into destination; at most 16383 of them.
+    static void DrawQuads(RenderDevice& device, const Shader& shader, const std::vector<ShaderValue>& values,
+                          const std::vector<Vertex>& corners, RenderTexture& destination, BlendMode blend);
 };
 
 }  // namespace engine

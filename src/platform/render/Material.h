@@ -35,11 +35,23 @@ public:
     // Every value set, for a draw call.
     void AppendValues(std::vector<ShaderValue>& out) const;
 
+    // Quads (four corners each, in clip space) the shader's quads variant may draw in place of its
+    // full-screen overlay (see Shader), over `under`, a premultiplied colour laid over the whole
+    // picture first (a veil; none when clear); a screen pass's chain decides which is drawn.
+    void SetQuads(std::vector<Vertex> quads, Color under = {0, 0, 0, 0}) {
+        quads_ = std::make_shared<const std::vector<Vertex>>(std::move(quads));
+        quadsUnder_ = under;
+    }
+    const std::shared_ptr<const std::vector<Vertex>>& quads() const { return quads_; }
+    Color quadsUnder() const { return quadsUnder_; }
+
 private:
     std::shared_ptr<Shader> shader_;
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, Color, std::less<>> vectors_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
+    std::shared_ptr<const std::vector<Vertex>> quads_;
+    Color quadsUnder_{0, 0, 0, 0};
 };
 
 }  // namespace engine

@@ -67,8 +67,10 @@ bool PassChain::Record(const Texture& source, RenderTexture& destination, const 
         if (!steps_.empty()) DrawSteps(nullptr);
         return false;
     }
-    Step step{shader, latest_, {}, {}, &destination};
+    Step step{shader, latest_, {}, {}, &destination, nullptr, {0, 0, 0, 0}};
     if (material) {
+        step.quads = material->quads();
+        step.under = material->quadsUnder();
         material->AppendValues(step.values);
         for (const ShaderValue& v : step.values)
             if (v.kind == ShaderValue::Kind::Texture) step.textures.push_back(material->GetTexture(v.name));
@@ -140,6 +142,13 @@ bool PassChain::AllOverlays() const {
 bool PassChain::PrepareOverlays() {
     if (prepared_) return true;
     if (spoiled_ || !AllOverlays()) return false;
+    prepared_ = true;
+    // The last step's quads are drawn over the picture after the other steps' overlays.
+    if (const Step& last = steps_.back(); last.quads && last.shader->Quads() && last.shader->Quads()->Program(device_)) {
+        quadSteps_.push_back(std::move(steps_.back()));
+        steps_.pop_back();
+        if (steps_.empty()) return true;
+    }
     // The steps in runs of one resolution, each run fused when it can be (one by one when not).
     struct Run {
         size_t first, end;
@@ -183,12 +192,12 @@ bool PassChain::PrepareOverlays() {
         if (&into != &all) {
             std::vector<ShaderValue> up;
             Graphics::AppendFullScreenValues(into, all, up);
-            Graphics::DrawFullScreen(device_, *BuiltinShaders::Sprite(), up, all, first ? BlendMode::Opaque : BlendMode::Premultiplied);
+            Graphics::DrawFullScreen(device_, *BuiltinShaders::Copy(), up, all, first ? BlendMode::Opaque : BlendMode::Premultiplied);
             ++draws_;
         }
         first = false;
     }
-    prepared_ = &all;
+    overlay_ = &all;
     steps_.clear();
     return true;
 }
@@ -201,11 +210,34 @@ int PassChain::Finish(RenderTexture& target) {
             Copy(device_, *base_, target);
             ++draws_;
         }
+        // A veil under the quads is one colour: laid over the other overlays' small picture when
+        // there is one (a quarter of the pixels), else over the whole picture.
+        auto veil = [&](const Step& q, RenderTexture& into) {
+            std::vector<ShaderValue> values;
+            Graphics::AppendFullScreenValues(into, into, values);
+            values.push_back(ShaderValue::Vector("_Color", q.under.r, q.under.g, q.under.b, q.under.a));
+            Graphics::DrawFullScreen(device_, *BuiltinShaders::Flat(), values, into, BlendMode::Premultiplied);
+            ++draws_;
+        };
+        if (overlay_)
+            for (const Step& q : quadSteps_)
+                if (q.under.a > 0) veil(q, *overlay_);
         // Laid over the picture as any premultiplied picture is: effect = overlay + picture × (1 − alpha).
-        std::vector<ShaderValue> over;
-        Graphics::AppendFullScreenValues(*prepared_, target, over);
-        Graphics::DrawFullScreen(device_, *BuiltinShaders::Sprite(), over, target, BlendMode::Premultiplied);
-        return draws_ + 1;
+        if (overlay_) {
+            std::vector<ShaderValue> over;
+            Graphics::AppendFullScreenValues(*overlay_, target, over);
+            Graphics::DrawFullScreen(device_, *BuiltinShaders::Copy(), over, target, BlendMode::Premultiplied);
+            ++draws_;
+        }
+        for (const Step& q : quadSteps_) {
+            if (!overlay_ && q.under.a > 0) veil(q, target);
+            std::vector<ShaderValue> values;
+            Graphics::AppendFullScreenValues(target, target, values);
+            values.insert(values.end(), q.values.begin(), q.values.end());
+            Graphics::DrawQuads(device_, *q.shader->Quads(), values, *q.quads, target, BlendMode::Premultiplied);
+            ++draws_;
+        }
+        return draws_;
     }
     if (base_ == &target && !steps_.empty()) {
         // The camera drew into the screen's picture, but these steps read it apart.

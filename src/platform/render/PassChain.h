@@ -39,7 +39,8 @@ private:
 //  - when every step's shader draws an overlay (see Shader), the overlays are drawn at the lower
 //    resolution their shaders ask for (those of one resolution fused in one draw), laid one over
 //    the other in one small picture, and that is laid over the camera's picture (which may already
-//    be the screen's picture itself) in one full-screen blend;
+//    be the screen's picture itself) in one full-screen blend; the last step may instead be drawn
+//    as the quads its material holds, when its shader can (Shader::Quads), laid over after that;
 //  - else as one fused draw when their shaders allow it, or one draw each, the last one straight
 //    into the screen's picture, so no pass needs a copy.
 // A blit the chain cannot keep first draws the steps so far, then draws as usual.
@@ -87,6 +88,8 @@ private:
         std::vector<ShaderValue> values;                 // the material's, by their own names
         std::vector<std::shared_ptr<Texture>> textures;  // what the values point at, held
         RenderTexture* destination;
+        std::shared_ptr<const std::vector<Vertex>> quads;  // the material's, if any
+        Color under{0, 0, 0, 0};                           // and the colour laid under them
     };
     // Draws the kept steps so `latest_` holds its picture; the last step into `last` if given.
     int DrawSteps(RenderTexture* last);
@@ -104,7 +107,9 @@ private:
     bool ahead_;
     bool spoiled_ = false;
     bool overlaid_ = false;
-    RenderTexture* prepared_ = nullptr;  // the overlays laid one over the other, once drawn
+    bool prepared_ = false;
+    RenderTexture* overlay_ = nullptr;  // the overlays laid one over the other, once drawn (none: only quads)
+    std::vector<Step> quadSteps_;        // the last step, when it is drawn as quads
     int draws_ = 0;
 };
 

@@ -11,10 +11,11 @@ namespace engine {
 namespace {
 uint64_t gNextSerial = 1;
 
-// `#if...` lines that name OVERLAY: the file has an overlay of its own. (Read by hand: a regular
-// expression would cost more than the rest of loading a shader.)
-bool MentionsOverlay(std::string_view text) {
-    for (size_t at = text.find("OVERLAY"); at != std::string_view::npos; at = text.find("OVERLAY", at + 1)) {
+// `#if...` lines that name `word` (OVERLAY: the file has an overlay of its own; QUADS: it can draw
+// it as quads). (Read by hand: a regular expression would cost more than the rest of loading a
+// shader.)
+bool MentionsInCondition(std::string_view text, std::string_view word) {
+    for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
         size_t line = text.rfind('\n', at);
         line = line == std::string_view::npos ? 0 : line + 1;
         std::string_view head = text.substr(line, at - line);
@@ -22,6 +23,15 @@ bool MentionsOverlay(std::string_view text) {
         if (hash != std::string_view::npos && head[hash] == '#' && head.find("if", hash) != std::string_view::npos) return true;
     }
     return false;
+}
+
+// The file with `defines` right after the version line, which must stay first.
+std::string WithDefines(std::string text, const std::string& defines) {
+    size_t at = 0;
+    if (size_t v = text.find("#version"); v != std::string::npos && text.find_first_not_of(" \t\r\n") == v)
+        at = text.find('\n', v) == std::string::npos ? text.size() : text.find('\n', v) + 1;
+    text.insert(at, defines);
+    return text;
 }
 
 // `#pragma overlay_scale(0.25)`: the share of the picture's size its overlay needs; 1 without.
@@ -48,7 +58,8 @@ std::shared_ptr<Shader> Shader::FromSource(std::string name, std::string fileTex
     s->declared_ = ParseDeclaredUniforms(s->stages_.vertex);
     for (auto& d : ParseDeclaredUniforms(s->stages_.fragment))
         if (!s->Declares(d.name)) s->declared_.push_back(d);
-    s->hasOverlay_ = MentionsOverlay(fileText);
+    s->hasOverlay_ = MentionsInCondition(fileText, "OVERLAY");
+    s->hasQuads_ = s->hasOverlay_ && MentionsInCondition(fileText, "QUADS");
     s->overlayScale_ = OverlayScale(fileText);
     s->source_ = std::move(fileText);
     return s;
@@ -56,17 +67,19 @@ std::shared_ptr<Shader> Shader::FromSource(std::string name, std::string fileTex
 
 const std::shared_ptr<Shader>& Shader::Overlay() const {
     if (hasOverlay_ && !overlay_) {
-        // OVERLAY defined right after the version line, which must stay first.
-        std::string text = source_;
-        size_t at = 0;
-        if (size_t v = text.find("#version"); v != std::string::npos && text.find_first_not_of(" \t\r\n") == v)
-            at = text.find('\n', v) == std::string::npos ? text.size() : text.find('\n', v) + 1;
-        text.insert(at, "#define OVERLAY 1\n");
-        overlay_ = FromSource(name_ + " (overlay)", text);
+        overlay_ = FromSource(name_ + " (overlay)", WithDefines(source_, "#define OVERLAY 1\n"));
         overlay_->overlayScale_ = overlayScale_;
-        overlay_->hasOverlay_ = false;
+        overlay_->hasOverlay_ = overlay_->hasQuads_ = false;
     }
     return overlay_;
+}
+
+const std::shared_ptr<Shader>& Shader::Quads() const {
+    if (hasQuads_ && !quads_) {
+        quads_ = FromSource(name_ + " (quads)", WithDefines(source_, "#define OVERLAY 1\n#define QUADS 1\n"));
+        quads_->hasOverlay_ = quads_->hasQuads_ = false;
+    }
+    return quads_;
 }
 
 bool Shader::Declares(std::string_view uniform) const {

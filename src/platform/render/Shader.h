@@ -24,6 +24,12 @@ class RenderDevice;
 // the overlay at a lower resolution (`#pragma overlay_scale(0.25)`: a quarter of the picture's width
 // and height; 1 without it) and lay it over the picture.
 //
+// An overlay that is mostly empty (snowflakes) may also be drawn as quads only where it shows: when
+// the file also names QUADS in an #if, the file compiled with OVERLAY and QUADS defined draws the
+// quads a pass hands its material (Material::SetQuads), with the default vertex stage (positions
+// in clip space, v_texcoord and v_color as the pass made them), each laid over the picture as a
+// premultiplied colour.
+//
 // Values the engine gives every program that declares them: `_MainTex` (the picture being drawn
 // or blitted), `_Time` (t/20, t, 2t, 3t in seconds of game time), `_ScreenParams` (target width,
 // height, 1 + 1/width, 1 + 1/height), `_MainTex_TexelSize` (1/width, 1/height, width, height) and
@@ -54,6 +60,8 @@ public:
     const std::shared_ptr<Shader>& Overlay() const;
     // The share of the picture's width and height its overlay needs (0..1].
     float overlayScale() const { return overlayScale_; }
+    // The shader compiled with OVERLAY and QUADS defined, or null when the file has no such variant.
+    const std::shared_ptr<Shader>& Quads() const;
 
 private:
     Shader();
@@ -68,8 +76,10 @@ private:
     uint64_t serial_;
     mutable std::vector<Compiled> compiled_;
     bool hasOverlay_ = false;
+    bool hasQuads_ = false;
     float overlayScale_ = 1;
     mutable std::shared_ptr<Shader> overlay_;
+    mutable std::shared_ptr<Shader> quads_;
 };
 
 }  // namespace engine

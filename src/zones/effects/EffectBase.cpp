@@ -19,7 +19,7 @@ Overloaded(F...) -> Overloaded<F...>;
 
 void EffectBase::RenderThrough(std::unique_ptr<Material>& material, const std::shared_ptr<Shader>& shader,
                                std::initializer_list<Parameter> parameters, RenderTexture& source,
-                               RenderTexture& destination) {
+                               RenderTexture& destination, const std::function<void(Material&)>& prepare) {
     // A fresh material every frame, so a field a weather zone changed shows in this very frame.
     material.reset();
     if (shader) {
@@ -33,5 +33,6 @@ void EffectBase::RenderThrough(std::unique_ptr<Material>& material, const std::s
                        p.field);
         }
     }
+    if (shader && material && prepare) prepare(*material);
     if (shader && material) Graphics::Blit(source, destination, *material);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <variant>
@@ -25,7 +26,9 @@ protected:
     // One frame of a weather pass: last frame's material goes; when a shader is set a new material
     // is made from it, given each parameter the shader declares (in the order listed), and the
     // picture is drawn through it. Without a shader nothing is drawn and the picture goes through.
+    // `prepare`, if given, sees the material just before the draw.
     static void RenderThrough(std::unique_ptr<engine::Material>& material, const std::shared_ptr<engine::Shader>& shader,
                               std::initializer_list<Parameter> parameters, engine::RenderTexture& source,
-                              engine::RenderTexture& destination);
+                              engine::RenderTexture& destination,
+                              const std::function<void(engine::Material&)>& prepare = {});
 };

@@ -225,3 +225,23 @@ TEST_F(SpriteDrawTest, WhatAFloorHidesIsNotDrawnBeneathIt) {
 }
 
 }  // namespace
+
+namespace {
+// A picture made at run time (as the text's glyph pages are), drawn far smaller than it is: its
+// smaller levels, made when it is uploaded, average its black and white squares to grey. Without
+// them the GPU would sample one square or another.
+TEST_F(SpriteDrawTest, APictureMadeAtRunTimeDrawnSmallIsTheMeanOfItsPixels) {
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const uint8_t v = ((x / 8 + y / 8) % 2) ? 255 : 0;
+            px.insert(px.end(), {v, v, v, 255});
+        }
+    auto picture = engine::Texture::FromPixels(64, 64, px);
+    AddSprite(engine::Sprite::Create(picture, {0.5f, 0.5f}, 64.0f / 0.25f), {0, 0, 0});
+    world.Frame(1 / 60.f);
+    const engine::Color centre = At({0, 0, 0});
+    EXPECT_NEAR(centre.r, 0.5f, 0.12f) << Describe(centre);
+    EXPECT_NEAR(centre.g, centre.r, 0.02f);
+}
+}  // namespace

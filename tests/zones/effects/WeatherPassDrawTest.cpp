@@ -1,3 +1,5 @@
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,80 @@ TEST_F(WeatherPassDrawTest, MoreMultiplierMeansMoreSnowEvenBelowOne) {
         EXPECT_GT(flakes, previous) << "multiplier " << multiplier;
         previous = flakes;
     }
+    Time::SetTimeScale(1);
+}
+
+// The snow's own file without its QUADS variant: drawn only as its full-screen overlay.
+std::shared_ptr<Shader> SnowWithoutQuads() {
+    std::string text = Resources::Load<Shader>("D2Snows")->source();
+    for (size_t at; (at = text.find("#ifdef QUADS")) != std::string::npos;) text.replace(at, 12, "#if 0");
+    return Shader::FromSource("D2Snows without quads", text);
+}
+
+// The sum over the picture of how much brighter than the plain picture it is (0..255 a channel).
+double AddedLight(const std::vector<uint8_t>& now, const std::vector<uint8_t>& plain) {
+    double sum = 0;
+    for (size_t i = 0; i < now.size(); ++i)
+        if (i % 4 != 3) sum += static_cast<double>(now[i]) - static_cast<double>(plain[i]);
+    return sum;
+}
+
+// The mean difference of a channel (0..255) between the two pictures' means over 8x8 blocks.
+double CoarseDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int kW, int kH) {
+    constexpr int kBlock = 8;
+    double sum = 0;
+    int count = 0;
+    for (int by = 0; by < kH / kBlock; ++by)
+        for (int bx = 0; bx < kW / kBlock; ++bx)
+            for (int c = 0; c < 3; ++c) {
+                double mean = 0;
+                for (int y = by * kBlock; y < (by + 1) * kBlock; ++y)
+                    for (int x = bx * kBlock; x < (bx + 1) * kBlock; ++x) {
+                        const size_t i = (static_cast<size_t>(y) * kW + x) * 4 + c;
+                        mean += static_cast<double>(a[i]) - static_cast<double>(b[i]);
+                    }
+                sum += std::abs(mean) / (kBlock * kBlock);
+                ++count;
+            }
+    return sum / count;
+}
+
+TEST_F(WeatherPassDrawTest, SnowLaidAloneIsDrawnAsItsFlakesWhereTheFullScreenSnowHasThem) {
+    auto& snow = Add<D2SnowsPE>("D2Snows");
+    ASSERT_NE(snow.Shader->Quads(), nullptr);
+    ASSERT_EQ(SnowWithoutQuads()->Quads(), nullptr);
+    world.RunFrames(40, kFrame);
+    Time::SetTimeScale(0);
+    for (float multiplier : {10.0f, 50.0f}) {
+        snow.ParticleMultiplier = multiplier;
+        snow.Shader = Resources::Load<Shader>("D2Snows");
+        world.Frame(kFrame);
+        world.Frame(kFrame);  // laid over the picture the way the frame before chose
+        auto quads = Frame();
+        snow.Shader = SnowWithoutQuads();
+        world.Frame(kFrame);
+        world.Frame(kFrame);
+        auto whole = Frame();
+        ASSERT_NE(quads, whole) << "the flakes were drawn another way";
+        // Flakes in the same places: the same picture seen coarsely (the quads are sharper).
+        EXPECT_LT(CoarseDifference(quads, whole, kWidth, kHeight), 2.5) << "multiplier " << multiplier;
+        const double a = AddedLight(quads, plain), b = AddedLight(whole, plain);
+        EXPECT_NEAR(a / b, 1.0, 0.12) << "multiplier " << multiplier << ": as much snow, veil and flakes";
+    }
+    Time::SetTimeScale(1);
+}
+
+TEST_F(WeatherPassDrawTest, SnowUnderAnotherPassIsDrawnAsItsFullScreenOverlay) {
+    auto& snow = Add<D2SnowsPE>("D2Snows");
+    Add<D2FogsPE>("D2Fogs");  // over the snow: the snow is not the last to be laid
+    world.RunFrames(20, kFrame);
+    Time::SetTimeScale(0);
+    world.Frame(kFrame);
+    auto withQuadsShader = Frame();
+    snow.Shader = SnowWithoutQuads();
+    world.Frame(kFrame);
+    world.Frame(kFrame);
+    EXPECT_EQ(Frame(), withQuadsShader);
     Time::SetTimeScale(1);
 }
 

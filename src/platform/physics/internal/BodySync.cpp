@@ -6,18 +6,30 @@
 
 namespace engine::detail {
 
+namespace {
+unsigned long ChainVersion(const Transform& t) {
+    unsigned long sum = 0;
+    for (const Transform* up = &t; up; up = up->parent()) sum += up->version();
+    return sum;
+}
+
+void RecordVersions(BodyLink& link) {
+    link.syncedChainVersion = ChainVersion(*link.transform);
+    link.syncedParent = link.transform->parent();
+}
+}  // namespace
+
 void RecordPose(BodyLink& link) {
     const Transform& t = *link.transform;
     link.syncedPosition = t.position().xy();
     link.syncedRotation = t.rotation();
-    link.syncedVersion = t.version();
-    link.syncedAsRoot = t.parent() == nullptr;
+    RecordVersions(link);
 }
 
 bool PoseChangedByCode(const BodyLink& link) {
     const Transform& t = *link.transform;
-    // A root transform changes its version on every edit; below a parent, a move of any ancestor counts.
-    if (link.syncedAsRoot && t.parent() == nullptr && t.version() == link.syncedVersion) return false;
+    // Every edit of a transform changes its version, and a move of any ancestor counts too.
+    if (t.parent() == link.syncedParent && ChainVersion(t) == link.syncedChainVersion) return false;
     return t.position().xy() != link.syncedPosition || t.rotation() != link.syncedRotation;
 }
 
@@ -44,8 +56,7 @@ void WritePoseToTransform(BodyLink& link) {
         t.SetLocalRotation(degrees);
         link.syncedPosition = {p.x, p.y};
         link.syncedRotation = t.rotation();
-        link.syncedVersion = t.version();
-        link.syncedAsRoot = true;
+        RecordVersions(link);
         return;
     }
     t.SetPosition({p.x, p.y, t.position().z});
