@@ -126,12 +126,21 @@ async function openGame(context, server, params) {
       await act();
       await page.evaluate(() => window.bonerally.goOn());
     },
+    // Each event names every finger on the screen, as a touch screen reports them.
+    fingers: new Map(),
     async fingerDown(point, id = 1) {
-      await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...point, id }] });
+      game.fingers.set(id, point);
+      await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: game.touchPoints() });
     },
-    async fingerUp() {
-      await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    async fingerMove(point, id = 1) {
+      game.fingers.set(id, point);
+      await touch.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: game.touchPoints() });
     },
+    async fingerUp(id = 1) {
+      game.fingers.delete(id);
+      await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: game.touchPoints() });
+    },
+    touchPoints: () => [...game.fingers].map(([id, point]) => ({ ...point, id })),
     // A finger down on one frame and up two frames later, as a child's tap.
     async tap(frame, point) {
       await game.at(frame, () => game.fingerDown(point));
@@ -307,6 +316,22 @@ describe('the page', () => {
     await game.page.close();
   });
 
+  test('F11 and the touch screen\'s button switch full screen', async () => {
+    const game = await openGame(context, server, { fixed: 1 });
+    await game.open();
+    const full = (on) => game.page.waitForFunction((want) => !!document.fullscreenElement === want, on, { timeout: 5000 });
+    await game.page.keyboard.press('F11');
+    await full(true);
+    await game.page.keyboard.press('F11');
+    await full(false);
+    const button = game.page.locator('#fullscreen');
+    assert.ok(await button.isVisible(), 'a touch screen has the full-screen button');
+    await button.tap();
+    await full(true);
+    assert.ok(!(await button.isVisible()), 'the button goes while the page fills the screen');
+    await game.page.close();
+  });
+
   test('pauses while the page is hidden, as on focus loss', async () => {
     const game = await openGame(context, server, { scene: 'Usa1', fixed: 1, frames: 120, report: 1 });
     await game.open();
@@ -445,7 +470,7 @@ describe('the page', () => {
     await offline.close();
   });
 
-  test('drives Usa1 to its completed panel as the desktop does; progress and preferences survive a reload and a browser restart', async () => {
+  test('drives Usa1 to its completed panel as the desktop does, a second finger popping balloons; progress and preferences survive a reload and a browser restart', async () => {
     const level = desktopRun(['--scene', 'Usa1', '--frames', '2']);
     const gas = centreOf(level, 'GasPedal');
     const desktop = desktopRun(['--scene', 'Usa1', '--input', writeScript([{ at: GAS_AT_FRAME * FRAME, press: 'ui:GasPedal' }]),
@@ -460,12 +485,21 @@ describe('the page', () => {
     let game = await openGame(kept, server, { scene: 'Usa1', fixed: 1, seconds: DRIVE_SECONDS, report: 1 });
     await game.open();
     await game.at(GAS_AT_FRAME, () => game.fingerDown(gas));
+    // Once the celebration's balloons are up, a second finger sweeps across the sky, the first
+    // still on the gas (which pops none).
+    const balloonsUp = Math.round((desktop.level.finishedAt + 5.5) / FRAME);
+    await game.at(balloonsUp, () => game.fingerDown({ x: 10, y: HEIGHT / 3 }, 2));
+    for (let step = 1; step <= 60; ++step)
+      await game.at(balloonsUp + 2 * step, () => game.fingerMove({ x: 10 + step * (WIDTH - 20) / 60, y: HEIGHT / 3 }, 2));
+    await game.at(balloonsUp + 122, () => game.fingerUp(2));
     const { report } = await game.ended();
     assert.equal(report.level.state, 'completed', JSON.stringify(report.level));
+    assert.ok(report.level.baloonsPopped > 0, `the second finger popped no balloon: ${JSON.stringify(report.level)}`);
     assert.ok(Math.abs(report.level.finishedAt - desktop.level.finishedAt) < 1.5,
       `finished at ${report.level.finishedAt} s in the browser, ${desktop.level.finishedAt} s on the desktop`);
     console.log(`Usa1 with the gas held: finished at ${report.level.finishedAt.toFixed(2)} s with ${report.level.coinsCollected} bones ` +
-      `in the browser, ${desktop.level.finishedAt.toFixed(2)} s with ${desktop.level.coinsCollected} on the desktop`);
+      `in the browser (${report.level.baloonsPopped} balloons popped), ${desktop.level.finishedAt.toFixed(2)} s with ` +
+      `${desktop.level.coinsCollected} on the desktop`);
     await game.filesKept();
     const progress = progressDump(await game.storedFile('UserData.dat'));
     assert.match(progress, /^Usa: 1,/m, progress);
