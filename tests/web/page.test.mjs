@@ -12,7 +12,7 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { delimiter, dirname, join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -20,24 +20,9 @@ const root = resolve(here, '../..');
 const site = process.env.BONERALLY_WEB_SITE || join(root, 'build/web');
 const program = process.env.BONERALLY_PROGRAM || join(root, 'build/ci/bonerally');
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const folder of (process.env.PATH || '').split(delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const candidate = join(folder, name);
-      if (existsSync(candidate)) return candidate;
-    }
-  }
-  return null;
-}
+const { findChromium, launchOptions: chromiumOptions, loadPlaywright } = await import(join(root, 'tools/web/chromium.mjs'));
 const chromiumPath = findChromium();
-
-let playwright = null;
-try {
-  playwright = await import('playwright-core');
-} catch {
-  playwright = null;
-}
+const playwright = loadPlaywright();
 const missing = [
   !existsSync(join(site, 'bonerally.wasm')) && `the web build in ${site} (tools/web.sh)`,
   !existsSync(program) && `the desktop program ${program}`,
@@ -56,17 +41,8 @@ const WIDTH = 640;
 const HEIGHT = 360;
 const FRAME = 1 / 60;
 
-const CHROMIUM_FLAGS = [
-  '--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-  // This machine's network is closed: no calls home.
-  '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-  // Frames as fast as they are drawn (fixed frames keep the runs the same); sound waits for a
-  // touch, as on a phone.
-  '--disable-gpu-vsync', '--disable-frame-rate-limit', '--autoplay-policy=user-gesture-required',
-];
-function launchOptions() {
-  return { executablePath: chromiumPath, headless: true, args: CHROMIUM_FLAGS };
-}
+// Frames as fast as they are drawn (fixed frames keep the runs the same).
+const launchOptions = () => chromiumOptions({ unpaced: true });
 
 const scratch = mkdtempSync(join(tmpdir(), 'bonerally-web-'));
 
