@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 #include <type_traits>
 
 #include "parents/Language.h"
@@ -126,14 +127,18 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             const std::string& v = value();
             auto x = v.find('x');
             if (x == std::string::npos) throw std::invalid_argument("--size takes WIDTHxHEIGHT");
-            const std::string range = "--size must be between 16x16 and 8192x8192, not '" + v + "'";
-            try {
-                o.width = NumberIn(a, v.substr(0, x), kSmallestSide, kLargestSide);
-                o.height = NumberIn(a, v.substr(x + 1), kSmallestSide, kLargestSide);
-            } catch (const std::invalid_argument& e) {
-                // A side past any int says the same as one just past the range.
-                throw std::invalid_argument(std::string(e.what()).find(" takes ") != std::string::npos ? range : "--size takes WIDTHxHEIGHT");
-            }
+            // A side past any int is as far out of the range as one just past it.
+            auto side = [&v](std::string_view text) {
+                int n = 0;
+                auto [end, ec] = engine::FromChars(text.data(), text.data() + text.size(), n);
+                if (ec == std::errc::invalid_argument || end != text.data() + text.size())
+                    throw std::invalid_argument("--size takes WIDTHxHEIGHT");
+                if (ec == std::errc::result_out_of_range || n < kSmallestSide || n > kLargestSide)
+                    throw std::invalid_argument("--size must be between 16x16 and 8192x8192, not '" + v + "'");
+                return n;
+            };
+            o.width = side(std::string_view(v).substr(0, x));
+            o.height = side(std::string_view(v).substr(x + 1));
         } else throw std::invalid_argument("unknown option " + a);
     }
     if (o.seconds && o.frames) throw std::invalid_argument("give --seconds or --frames, not both");
