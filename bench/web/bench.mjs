@@ -15,9 +15,8 @@
 // comes from tests/web (npm install --prefix tests/web).
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, rmSync, statSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { delimiter, dirname, join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -26,16 +25,13 @@ for (let i = 2; i < process.argv.length; i += 2) options[process.argv[i].replace
 
 const site = process.env.BONERALLY_WEB_SITE || join(root, 'build/web');
 const program = process.env.BONERALLY_PROGRAM || join(root, 'build/release/bonerally');
-const chromiumPath = process.env.CHROMIUM || (process.env.PATH || '').split(delimiter)
-  .flatMap((folder) => ['chromium', 'chromium-browser'].map((name) => join(folder, name))).find(existsSync);
-for (const [what, there] of [[site, existsSync(join(site, 'bonerally.wasm'))], [program, existsSync(program)], ['chromium', chromiumPath]])
+const { findChromium, launchOptions, loadPlaywright } = await import(join(root, 'tools/web/chromium.mjs'));
+const playwright = loadPlaywright();
+for (const [what, there] of [[site, existsSync(join(site, 'bonerally.wasm'))], [program, existsSync(program)],
+  ['chromium', findChromium()], ['playwright-core (npm install --prefix tests/web)', playwright]])
   if (!there) throw new Error(`bench/web: ${what} is missing`);
-const { chromium } = createRequire(join(root, 'tests/web/package.json'))('playwright-core');
+const { chromium } = playwright;
 const { serve } = await import(join(root, 'tools/web/serve.mjs'));
-
-const FLAGS = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'];
-const UNPACED = ['--disable-gpu-vsync', '--disable-frame-rate-limit'];
 
 const best = (values) => Math.min(...values);
 const range = (values, digits) => `${best(values).toFixed(digits)} (${best(values).toFixed(digits)}–${Math.max(...values).toFixed(digits)})`;
@@ -43,7 +39,7 @@ const range = (values, digits) => `${best(values).toFixed(digits)} (${best(value
 // A first visit, as a new browser makes it: nothing kept from before.
 async function firstLoad() {
   const server = await serve(site, 0);
-  const browser = await chromium.launch({ executablePath: chromiumPath, args: FLAGS });
+  const browser = await chromium.launch(launchOptions());
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
   const page = await context.newPage();
   await page.goto(`http://127.0.0.1:${server.address().port}/`);
@@ -63,7 +59,7 @@ async function firstLoad() {
 // (the level's load) left out.
 async function browserFrame() {
   const server = await serve(site, 0);
-  const browser = await chromium.launch({ executablePath: chromiumPath, args: [...FLAGS, ...UNPACED] });
+  const browser = await chromium.launch(launchOptions({ unpaced: true }));
   const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
   await page.goto(`http://127.0.0.1:${server.address().port}/?scene=Usa1&fixed=1&frames=${options.frames}&worker=0`);
   await page.waitForFunction(() => window.firstFrameAt !== null, null, { timeout: 60000 });

@@ -12,7 +12,7 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { delimiter, dirname, join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -20,24 +20,9 @@ const root = resolve(here, '../..');
 const site = process.env.BONERALLY_WEB_SITE || join(root, 'build/web');
 const program = process.env.BONERALLY_PROGRAM || join(root, 'build/ci/bonerally');
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const folder of (process.env.PATH || '').split(delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const candidate = join(folder, name);
-      if (existsSync(candidate)) return candidate;
-    }
-  }
-  return null;
-}
+const { findChromium, launchOptions: chromiumOptions, loadPlaywright } = await import(join(root, 'tools/web/chromium.mjs'));
 const chromiumPath = findChromium();
-
-let playwright = null;
-try {
-  playwright = await import('playwright-core');
-} catch {
-  playwright = null;
-}
+const playwright = loadPlaywright();
 const missing = [
   !existsSync(join(site, 'bonerally.wasm')) && `the web build in ${site} (tools/web.sh)`,
   !existsSync(program) && `the desktop program ${program}`,
@@ -56,17 +41,8 @@ const WIDTH = 640;
 const HEIGHT = 360;
 const FRAME = 1 / 60;
 
-const CHROMIUM_FLAGS = [
-  '--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-  // This machine's network is closed: no calls home.
-  '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-  // Frames as fast as they are drawn (fixed frames keep the runs the same); sound waits for a
-  // touch, as on a phone.
-  '--disable-gpu-vsync', '--disable-frame-rate-limit', '--autoplay-policy=user-gesture-required',
-];
-function launchOptions() {
-  return { executablePath: chromiumPath, headless: true, args: CHROMIUM_FLAGS };
-}
+// Frames as fast as they are drawn (fixed frames keep the runs the same).
+const launchOptions = () => chromiumOptions({ unpaced: true });
 
 const scratch = mkdtempSync(join(tmpdir(), 'bonerally-web-'));
 
@@ -126,12 +102,21 @@ async function openGame(context, server, params) {
       await act();
       await page.evaluate(() => window.bonerally.goOn());
     },
+    // Each event names every finger on the screen, as a touch screen reports them.
+    fingers: new Map(),
     async fingerDown(point, id = 1) {
-      await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...point, id }] });
+      game.fingers.set(id, point);
+      await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: game.touchPoints() });
     },
-    async fingerUp() {
-      await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    async fingerMove(point, id = 1) {
+      game.fingers.set(id, point);
+      await touch.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: game.touchPoints() });
     },
+    async fingerUp(id = 1) {
+      game.fingers.delete(id);
+      await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: game.touchPoints() });
+    },
+    touchPoints: () => [...game.fingers].map(([id, point]) => ({ ...point, id })),
     // A finger down on one frame and up two frames later, as a child's tap.
     async tap(frame, point) {
       await game.at(frame, () => game.fingerDown(point));
@@ -307,6 +292,22 @@ describe('the page', () => {
     await game.page.close();
   });
 
+  test('F11 and the touch screen\'s button switch full screen', async () => {
+    const game = await openGame(context, server, { fixed: 1 });
+    await game.open();
+    const full = (on) => game.page.waitForFunction((want) => !!document.fullscreenElement === want, on, { timeout: 5000 });
+    await game.page.keyboard.press('F11');
+    await full(true);
+    await game.page.keyboard.press('F11');
+    await full(false);
+    const button = game.page.locator('#fullscreen');
+    assert.ok(await button.isVisible(), 'a touch screen has the full-screen button');
+    await button.tap();
+    await full(true);
+    assert.ok(!(await button.isVisible()), 'the button goes while the page fills the screen');
+    await game.page.close();
+  });
+
   test('pauses while the page is hidden, as on focus loss', async () => {
     const game = await openGame(context, server, { scene: 'Usa1', fixed: 1, frames: 120, report: 1 });
     await game.open();
@@ -445,7 +446,7 @@ describe('the page', () => {
     await offline.close();
   });
 
-  test('drives Usa1 to its completed panel as the desktop does; progress and preferences survive a reload and a browser restart', async () => {
+  test('drives Usa1 to its completed panel as the desktop does, a second finger popping balloons; progress and preferences survive a reload and a browser restart', async () => {
     const level = desktopRun(['--scene', 'Usa1', '--frames', '2']);
     const gas = centreOf(level, 'GasPedal');
     const desktop = desktopRun(['--scene', 'Usa1', '--input', writeScript([{ at: GAS_AT_FRAME * FRAME, press: 'ui:GasPedal' }]),
@@ -460,12 +461,21 @@ describe('the page', () => {
     let game = await openGame(kept, server, { scene: 'Usa1', fixed: 1, seconds: DRIVE_SECONDS, report: 1 });
     await game.open();
     await game.at(GAS_AT_FRAME, () => game.fingerDown(gas));
+    // Once the celebration's balloons are up, a second finger sweeps across the sky, the first
+    // still on the gas (which pops none).
+    const balloonsUp = Math.round((desktop.level.finishedAt + 5.5) / FRAME);
+    await game.at(balloonsUp, () => game.fingerDown({ x: 10, y: HEIGHT / 3 }, 2));
+    for (let step = 1; step <= 60; ++step)
+      await game.at(balloonsUp + 2 * step, () => game.fingerMove({ x: 10 + step * (WIDTH - 20) / 60, y: HEIGHT / 3 }, 2));
+    await game.at(balloonsUp + 122, () => game.fingerUp(2));
     const { report } = await game.ended();
     assert.equal(report.level.state, 'completed', JSON.stringify(report.level));
+    assert.ok(report.level.baloonsPopped > 0, `the second finger popped no balloon: ${JSON.stringify(report.level)}`);
     assert.ok(Math.abs(report.level.finishedAt - desktop.level.finishedAt) < 1.5,
       `finished at ${report.level.finishedAt} s in the browser, ${desktop.level.finishedAt} s on the desktop`);
     console.log(`Usa1 with the gas held: finished at ${report.level.finishedAt.toFixed(2)} s with ${report.level.coinsCollected} bones ` +
-      `in the browser, ${desktop.level.finishedAt.toFixed(2)} s with ${desktop.level.coinsCollected} on the desktop`);
+      `in the browser (${report.level.baloonsPopped} balloons popped), ${desktop.level.finishedAt.toFixed(2)} s with ` +
+      `${desktop.level.coinsCollected} on the desktop`);
     await game.filesKept();
     const progress = progressDump(await game.storedFile('UserData.dat'));
     assert.match(progress, /^Usa: 1,/m, progress);

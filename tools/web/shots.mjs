@@ -4,17 +4,15 @@
 //
 // The main menu, Rainforest1 in its rain, Usa1's completed panel (each 1280x720), and the main
 // menu on a phone held sideways (a 19.5:9 touch screen, with the full-screen button).
-import { existsSync, mkdirSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { delimiter, dirname, join, resolve } from 'node:path';
+import { mkdirSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const folder = resolve(process.argv[2] || join(root, 'docs/web'));
 const site = process.env.BONERALLY_WEB_SITE || join(root, 'build/web');
-const chromiumPath = process.env.CHROMIUM || (process.env.PATH || '').split(delimiter)
-  .flatMap((dir) => ['chromium', 'chromium-browser'].map((name) => join(dir, name))).find(existsSync);
-const { chromium } = createRequire(join(root, 'tests/web/package.json'))('playwright-core');
+const { launchOptions, loadPlaywright } = await import(join(root, 'tools/web/chromium.mjs'));
+const { chromium } = loadPlaywright();
 const { serve } = await import(join(root, 'tools/web/serve.mjs'));
 
 const gas = encodeURIComponent(JSON.stringify([{ at: 0.5, press: 'ui:GasPedal' }]));
@@ -27,11 +25,7 @@ const shots = [
 
 mkdirSync(folder, { recursive: true });
 const server = await serve(site, 0);
-const browser = await chromium.launch({
-  executablePath: chromiumPath,
-  args: ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-gpu-vsync', '--disable-frame-rate-limit'],
-});
+const browser = await chromium.launch(launchOptions({ unpaced: true }));
 try {
   for (const shot of shots) {
     const context = await browser.newContext({

@@ -47,11 +47,18 @@ Module.preRun.push(function () {
     read();
     return;
   }
-  navigator.locks.request('bonerally saved files', { ifAvailable: true }, function (lock) {
-    if (!lock) Module.storageFailed('another tab', 'the game is open in another tab');
+  // A page being reloaded may still hold the lock a moment: it is waited for a little.
+  var secondTab = function () {
+    Module.storageFailed('another tab', 'the game is open in another tab');
     read();
-    return lock ? new Promise(function () {}) : null;  // held as long as the page lives
-  }).catch(function () {});
+  };
+  var waitLittle = typeof AbortSignal !== 'undefined' && AbortSignal.timeout;
+  navigator.locks.request('bonerally saved files', waitLittle ? { signal: AbortSignal.timeout(1500) } : { ifAvailable: true },
+    function (lock) {
+      if (!lock) return secondTab();
+      read();
+      return new Promise(function () {});  // held as long as the page lives
+    }).catch(secondTab);  // not had in time
 });
 
 Module.storageRefused = false;
