@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need, only when one is missing.
+# `tools/deps.sh web` adds what the browser build and its tests need (emscripten, the source
+# packages' tools, chromium, npm where there is none).
 # apt-get needs root: run as root or with sudo available.
 set -euo pipefail
 packages=(
@@ -11,6 +13,10 @@ packages=(
   lintian desktop-file-utils appstream
   mono-mcs mono-runtime libmono-corlib4.5-cil
 )
+if [ "${1:-}" = "web" ]; then
+  packages+=(emscripten dpkg-dev chromium)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

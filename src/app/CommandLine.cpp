@@ -1,13 +1,13 @@
 #include "app/CommandLine.h"
 
-#include "platform/input/InputScript.h"
-
-#include <charconv>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 #include <type_traits>
 
 #include "parents/Language.h"
+#include "platform/core/Charconv.h"
+#include "platform/input/InputScript.h"
 
 namespace {
 // The longest run the program is asked for (and the latest step of an input script): about 115 days
@@ -26,7 +26,7 @@ std::string Text(T bound) {
 template <class T>
 T NumberIn(const std::string& option, const std::string& text, T min, T max) {
     T value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = engine::FromChars(text.data(), text.data() + text.size(), value);
     if (ec == std::errc::invalid_argument || end != text.data() + text.size())
         throw std::invalid_argument(option + " needs a number, not '" + text + "'");
     if (ec == std::errc::result_out_of_range || !(value >= min && value <= max))
@@ -43,7 +43,7 @@ T Number(const std::string& option, const std::string& text) {
 const char* UsageText() {
     return "usage: bonerally [--headless] [--scene NAME] [--seconds S | --frames N] [--input FILE]\n"
            "                 [--data-dir DIR] [--seed N] [--report] [--size WxH] [--screenshot FILE]\n"
-           "                 [--truck 1-9 | --kid-car 1-8] [--lang en|es|fr|de|pt|ru] [--uncapped]\n"
+           "                 [--truck 1-9 | --kid-car 1-8] [--lang en|es|fr|de|pt|ru] [--uncapped] [--fixed]\n"
            "       bonerally progress dump FILE\n"
            "       bonerally progress unlock FILE THEME INDEX\n";
 }
@@ -55,7 +55,8 @@ std::string HelpText() {
            "\n"
            "  --headless          play with no window and no sound, on a fixed frame time\n"
            "  --scene NAME        start in that scene (MainMenu, CarSelect, Usa1 ... Russia9, TestTrack)\n"
-           "  --seconds S         stop after S seconds of play (headless: game seconds; 10 unless told)\n"
+           "  --seconds S         stop after S seconds of play (headless, --fixed: game seconds; headless:\n"
+           "                      10 unless told)\n"
            "  --frames N          stop after N frames\n"
            "  --input FILE        play a script of steps, such as\n"
            "                      [{\"at\": 0.5, \"press\": \"ui:GasPedal\"}, {\"at\": 6, \"tap\": \"key:Escape\"}]\n"
@@ -68,6 +69,8 @@ std::string HelpText() {
            "  --kid-car 1-8       a kid car instead (a level becomes a kid-car ride)\n"
            "  --lang CODE         the grown-ups' pages in en, es, fr, de, pt or ru (else the system's language)\n"
            "  --uncapped          a window with no frame-rate cap\n"
+           "  --fixed             a window whose frames each take the fixed frame time, its sound kept\n"
+           "                      on the game's clock (unheard), as headless: a run that repeats exactly\n"
            "  --help, --version   this text; the version\n"
            "\n"
            "  progress dump FILE  print a progress file, one line per world\n"
@@ -101,6 +104,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         };
         if (a == "--headless") o.headless = true;
         else if (a == "--uncapped") o.uncapped = true;
+        else if (a == "--fixed") o.fixed = true;
         else if (a == "--report") o.report = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
@@ -123,14 +127,18 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             const std::string& v = value();
             auto x = v.find('x');
             if (x == std::string::npos) throw std::invalid_argument("--size takes WIDTHxHEIGHT");
-            const std::string range = "--size must be between 16x16 and 8192x8192, not '" + v + "'";
-            try {
-                o.width = NumberIn(a, v.substr(0, x), kSmallestSide, kLargestSide);
-                o.height = NumberIn(a, v.substr(x + 1), kSmallestSide, kLargestSide);
-            } catch (const std::invalid_argument& e) {
-                // A side past any int says the same as one just past the range.
-                throw std::invalid_argument(std::string(e.what()).find(" takes ") != std::string::npos ? range : "--size takes WIDTHxHEIGHT");
-            }
+            // A side past any int is as far out of the range as one just past it.
+            auto side = [&v](std::string_view text) {
+                int n = 0;
+                auto [end, ec] = engine::FromChars(text.data(), text.data() + text.size(), n);
+                if (ec == std::errc::invalid_argument || end != text.data() + text.size())
+                    throw std::invalid_argument("--size takes WIDTHxHEIGHT");
+                if (ec == std::errc::result_out_of_range || n < kSmallestSide || n > kLargestSide)
+                    throw std::invalid_argument("--size must be between 16x16 and 8192x8192, not '" + v + "'");
+                return n;
+            };
+            o.width = side(std::string_view(v).substr(0, x));
+            o.height = side(std::string_view(v).substr(x + 1));
         } else throw std::invalid_argument("unknown option " + a);
     }
     if (o.seconds && o.frames) throw std::invalid_argument("give --seconds or --frames, not both");

@@ -16,6 +16,8 @@ struct Options {
     int width = 1280, height = 720;
     std::string screenshot;
     bool uncapped = false;       // a window with no vsync and no frame-rate cap
+    bool fixed = false;          // a window's frames each of the fixed frame time, and sound on the
+                                 // game's clock, as headless ones
     std::optional<int> truck;    // which monster truck (the test tracks, and levels)
     std::optional<int> kidCar;   // which kid car (the test tracks; a level makes it a kid-car ride)
     std::string lang;            // the grown-ups' language; empty: the device's preferred one

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -37,6 +38,7 @@ engine::PlatformSettings PlatformFor(const Options& options) {
     s.headless = options.headless;
     s.drawHeadless = !options.screenshot.empty();
     s.uncapped = options.uncapped;
+    s.fixedFrames = options.fixed;
     s.width = options.width;
     s.height = options.height;
     if (!options.inputScript.empty()) s.inputScript = engine::ReadInputScriptText(options.inputScript);
@@ -56,16 +58,17 @@ void LoadFirstScene(engine::World& world, const std::string& asked) {
 
 // Headless: fixed frames, as many as asked (by default 10 s, or a second past the input script's
 // last step when that is later, so a script plays out). In a window: until it closes, the frames
-// asked for, or the seconds asked for on the clock (its frames are as long as the real time).
+// asked for, or the seconds asked for: in fixed frames with --fixed, else on the clock (its frames
+// are as long as the real time).
 std::optional<long> FrameLimit(const Options& options, const Game& game) {
     const float dt = Game::FixedFrameTime();
     if (options.frames) return *options.frames;
-    if (options.seconds && options.headless) return static_cast<long>(std::llround(*options.seconds / dt));
+    if (options.seconds && (options.headless || options.fixed)) return static_cast<long>(std::llround(*options.seconds / dt));
     if (options.headless) return static_cast<long>(std::llround(std::max(10.0, game.scriptLength() + 1) / dt));
     return std::nullopt;
 }
 std::optional<std::chrono::duration<double>> TimeLimit(const Options& options) {
-    if (options.seconds && !options.headless) return std::chrono::duration<double>(*options.seconds);
+    if (options.seconds && !options.headless && !options.fixed) return std::chrono::duration<double>(*options.seconds);
     return std::nullopt;
 }
 }  // namespace
@@ -89,28 +92,11 @@ Game::Game(const Options& options) : platform_(PlatformFor(options)) {
     LoadFirstScene(platform_.world(), options.scene);
 }
 
-int RunGame(const Options& options) {
+namespace {
+// What a run that failed prints, and its exit code.
+int Failure(const std::exception_ptr& failure) {
     try {
-        Game game(options);
-        const std::optional<long> limit = FrameLimit(options, game);
-        const auto timeLimit = TimeLimit(options);
-        const auto start = std::chrono::steady_clock::now();
-        for (long frame = 0; (!limit || frame < *limit) && (!timeLimit || std::chrono::steady_clock::now() - start < *timeLimit); ++frame) {
-            // Headless, the picture asked for is the only frame drawn: the last one.
-            if (!options.screenshot.empty() && limit && frame + 1 == *limit) game.renderer().DrawNextFrame();
-            if (!game.Frame()) break;
-        }
-        if (!game.error().empty()) {
-            std::cerr << "bonerally: " << game.error() << "\n";
-            return 1;
-        }
-        std::string why;
-        if (!options.screenshot.empty() && !game.Screenshot(options.screenshot, &why)) {
-            std::cerr << "bonerally: could not write the screenshot " << options.screenshot << ": " << why << "\n";
-            return 1;
-        }
-        if (options.report) std::cout << BuildRunReport(game.world()).dump() << std::endl;
-        return 0;
+        std::rethrow_exception(failure);
     } catch (const engine::InputScriptError& e) {
         std::cerr << "bonerally: " << e.what() << "\n" << UsageText();
         return 2;
@@ -121,4 +107,63 @@ int RunGame(const Options& options) {
         std::cerr << "bonerally: " << e.what() << "\n";
         return 1;
     }
+}
+
+// One run of the program from its first frame to its end.
+struct Run {
+    Options options;
+    std::unique_ptr<Game> game;
+    std::optional<long> limit;
+    std::optional<std::chrono::duration<double>> timeLimit;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    long frame = 0;
+    std::exception_ptr failure;
+
+    // False once the run is over.
+    bool Frame() {
+        if ((limit && frame >= *limit) || (timeLimit && std::chrono::steady_clock::now() - start >= *timeLimit))
+            return false;
+        try {
+            // Headless, the picture asked for is the only frame drawn: the last one.
+            if (!options.screenshot.empty() && limit && frame + 1 == *limit) game->renderer().DrawNextFrame();
+            ++frame;
+            return game->Frame();
+        } catch (...) {
+            failure = std::current_exception();
+            return false;
+        }
+    }
+
+    int End() {
+        if (failure) return Failure(failure);
+        try {
+            if (!game->error().empty()) {
+                std::cerr << "bonerally: " << game->error() << "\n";
+                return 1;
+            }
+            std::string why;
+            if (!options.screenshot.empty() && !game->Screenshot(options.screenshot, &why)) {
+                std::cerr << "bonerally: could not write the screenshot " << options.screenshot << ": " << why << "\n";
+                return 1;
+            }
+            if (options.report) std::cout << BuildRunReport(game->world()).dump() << std::endl;
+            return 0;
+        } catch (...) {
+            return Failure(std::current_exception());
+        }
+    }
+};
+}  // namespace
+
+int RunGame(const Options& options) {
+    auto run = std::make_shared<Run>();
+    try {
+        run->options = options;
+        run->game = std::make_unique<Game>(options);
+        run->limit = FrameLimit(options, *run->game);
+        run->timeLimit = TimeLimit(options);
+    } catch (...) {
+        return Failure(std::current_exception());
+    }
+    return engine::Platform::Run([run] { return run->Frame(); }, [run] { return run->End(); });
 }

@@ -6,7 +6,7 @@
 
 TEST(CommandLineTest, ReadsEveryOption) {
     Options o = ParseCommandLine({"--headless", "--scene", "Usa1", "--frames", "120", "--input", "s.json", "--data-dir", "/tmp/d",
-                                  "--seed", "7", "--report", "--size", "1024x768", "--screenshot", "o.png", "--truck", "3", "--uncapped"});
+                                  "--seed", "7", "--report", "--size", "1024x768", "--screenshot", "o.png", "--truck", "3", "--uncapped", "--fixed"});
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.scene, "Usa1");
     EXPECT_EQ(o.frames, 120);
@@ -19,6 +19,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(o.screenshot, "o.png");
     EXPECT_EQ(o.truck, 3);
     EXPECT_TRUE(o.uncapped);
+    EXPECT_TRUE(o.fixed);
     EXPECT_FALSE(ParseCommandLine({}).uncapped) << "the normal game keeps its frame rate";
     EXPECT_EQ(ParseCommandLine({"--seconds", "2.5"}).seconds, 2.5);
     EXPECT_EQ(ParseCommandLine({"--lang", "ru"}).lang, "ru");

@@ -30,6 +30,15 @@
 #include "Soak.h"
 #include "platform/core/Log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer holds freed memory back (256 MB by default) to catch a late use of it, and
+// what it holds counts in the resident size: a run that frees more after its warm-up than before
+// looked as if its memory grew (587 MB after warm-up, 791 MB at the end, the heap in use at a menu
+// flat at 1.0 MB). A smaller hold still catches a use soon after a free and leaves the resident
+// size the game's own. ASAN_OPTIONS still sets it otherwise.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+#endif
+
 namespace {
 namespace fs = std::filesystem;
 

@@ -1,8 +1,9 @@
 #include "platform/audio/NoteNames.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
+
+#include "platform/core/Charconv.h"
 
 namespace engine {
 
@@ -10,7 +11,7 @@ std::optional<float> NoteFrequency(std::string_view text) {
     if (text.empty()) return std::nullopt;
     if (std::isdigit(static_cast<unsigned char>(text[0]))) {
         float hz = 0.0f;
-        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), hz);
+        auto [end, error] = FromChars(text.data(), text.data() + text.size(), hz);
         if (error != std::errc{} || end != text.data() + text.size() || !(hz > 0.0f)) return std::nullopt;
         return hz;
     }

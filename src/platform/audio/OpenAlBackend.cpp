@@ -2,7 +2,6 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +18,9 @@ std::string AlcErrorText(ALCdevice* device) {
     return text ? text : "unknown error";
 }
 
-// A context made current, or nothing (and the device closed) with the reason in *error.
-ALCcontext* MakeContext(ALCdevice* device, const ALCint* attributes, std::string* error) {
+}  // namespace
+
+ALCcontext* OpenAlBackend::MakeContext(ALCdevice* device, const ALCint* attributes, std::string* error) {
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context || !alcMakeContextCurrent(context)) {
         if (error) *error = "no context: " + AlcErrorText(device);
@@ -32,8 +32,6 @@ ALCcontext* MakeContext(ALCdevice* device, const ALCint* attributes, std::string
     alDistanceModel(AL_NONE);
     return context;
 }
-
-}  // namespace
 
 OpenAlBackend::OpenAlBackend(ALCdevice* device, ALCcontext* context, bool loopback)
     : device_(device), context_(context), loopback_(loopback) {}
@@ -47,33 +45,6 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenSoundCard(const std::string& d
     ALCcontext* context = MakeContext(device, nullptr, error);
     if (!context) return nullptr;
     return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(device, context, false));
-}
-
-std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenLoopback(int sampleRate, std::string* error) {
-    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
-        if (error) *error = "this OpenAL has no loopback device";
-        return nullptr;
-    }
-    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    auto formatSupported =
-        reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
-    ALCdevice* device = openLoopback ? openLoopback(nullptr) : nullptr;
-    if (!device) {
-        if (error) *error = "the loopback device did not open";
-        return nullptr;
-    }
-    if (!formatSupported || !formatSupported(device, sampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
-        if (error) *error = "the loopback device cannot mix float stereo at " + std::to_string(sampleRate) + " Hz";
-        alcCloseDevice(device);
-        return nullptr;
-    }
-    // No HRTF and no limiter: what a test hears is the plain, linear mix.
-    const ALCint attributes[] = {ALC_FREQUENCY,      sampleRate,     ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                                 ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_HRTF_SOFT,            ALC_FALSE,
-                                 ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
-    ALCcontext* context = MakeContext(device, attributes, error);
-    if (!context) return nullptr;
-    return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(device, context, true));
 }
 
 OpenAlBackend::~OpenAlBackend() {
@@ -91,14 +62,6 @@ std::unique_ptr<AudioVoice> OpenAlBackend::CreateVoice() {
     alGenSources(1, &source);
     if (alGetError() != AL_NO_ERROR) return nullptr;
     return std::make_unique<OpenAlVoice>(*this, source);
-}
-
-bool OpenAlBackend::Render(float* out, size_t frames) {
-    if (!loopback_) return false;
-    static auto renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
-    if (!renderSamples) return false;
-    renderSamples(device_, out, static_cast<ALCsizei>(frames));
-    return true;
 }
 
 void OpenAlBackend::SetMasterGain(float gain) { alListenerf(AL_GAIN, std::max(gain, 0.0f)); }

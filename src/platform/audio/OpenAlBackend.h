@@ -29,6 +29,8 @@ public:
 
 private:
     OpenAlBackend(ALCdevice* device, ALCcontext* context, bool loopback);
+    // A context made current, or nothing (and the device closed) with the reason in *error.
+    static ALCcontext* MakeContext(ALCdevice* device, const ALCint* attributes, std::string* error);
     void ForgetUnusedBuffers();
 
     struct Upload {

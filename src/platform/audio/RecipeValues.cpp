@@ -1,10 +1,10 @@
 #include "platform/audio/RecipeValues.h"
 
-#include <charconv>
 #include <cmath>
 #include <sstream>
 
 #include "platform/audio/NoteNames.h"
+#include "platform/core/Charconv.h"
 
 namespace engine {
 namespace {
@@ -35,7 +35,7 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 float ReadNumber(std::string_view key, std::string_view value, float min, float max) {
     float number = 0.0f;
     const char* end = value.data() + value.size();
-    auto result = std::from_chars(value.data(), end, number);
+    auto result = FromChars(value.data(), end, number);
     if (value.empty() || result.ec != std::errc{} || result.ptr != end || !std::isfinite(number))
         throw ValueError{Quote(key) + " needs a number, not " + Quote(value)};
     if (number < min || number > max)
@@ -46,7 +46,7 @@ float ReadNumber(std::string_view key, std::string_view value, float min, float 
 int ReadCount(std::string_view key, std::string_view value, int min, int max) {
     int number = 0;
     const char* end = value.data() + value.size();
-    auto result = std::from_chars(value.data(), end, number);
+    auto result = FromChars(value.data(), end, number);
     if (value.empty() || result.ec != std::errc{} || result.ptr != end)
         throw ValueError{Quote(key) + " needs a whole number, not " + Quote(value)};
     if (number < min || number > max)

@@ -203,15 +203,21 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
             PadButton(e.cbutton.which, PadButtonKey(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
             return;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetPaused(true);
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetPaused(false);
+            // Hidden is a minimised window, or a browser's page in another tab or on a locked phone.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) unfocused_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) unfocused_ = false;
+            if (e.window.event == SDL_WINDOWEVENT_HIDDEN) hidden_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_SHOWN) hidden_ = false;
+            SetPaused(unfocused_ || hidden_ || background_);
             return;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
+            background_ = true;
             SetPaused(true);
             return;
         case SDL_APP_DIDENTERFOREGROUND:
-            SetPaused(false);
+            background_ = false;
+            SetPaused(unfocused_ || hidden_);
             return;
         case SDL_QUIT:
         case SDL_APP_TERMINATING:

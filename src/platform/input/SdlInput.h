@@ -20,8 +20,9 @@ namespace engine {
 // made up from the mouse) are dropped: each device is heard once.
 //
 // Game pads are opened as they are plugged in (SDL_INIT_GAMECONTROLLER must be on). When the
-// window loses focus or the app goes to the background everything held is let go, since the
-// releases will not arrive, and onPause(true) is called; onPause(false) when it comes back.
+// window loses focus or is hidden, or the app goes to the background, everything held is let go,
+// since the releases will not arrive, and onPause(true) is called; onPause(false) once it is
+// focused, shown and in the foreground again.
 class SdlInput : public InputBackend {
 public:
     SdlInput() = default;
@@ -64,7 +65,8 @@ private:
     std::map<int32_t, Pad> pads_;  // by SDL joystick instance id
     std::map<std::pair<int64_t, int64_t>, int64_t> fingers_;
     int64_t nextFinger_ = 1;
-    bool paused_ = false;
+    bool paused_ = false;  // while unfocused, hidden or in the background
+    bool unfocused_ = false, hidden_ = false, background_ = false;
     bool quitRequested_ = false;
 };
 

@@ -1,13 +1,12 @@
 #include "platform/render/GlDevice.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/GlObjects.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/Texture.h"
@@ -77,10 +76,10 @@ struct GlDevice::State {
 
 GlDevice::GlDevice(GlSurface surface) : state_(std::make_unique<State>()), surface_(std::move(surface)) {
     State& s = *state_;
-    s.desktop = epoxy_is_desktop_gl();
-    int version = epoxy_gl_version();
-    s.fullNpot = s.desktop || version >= 30 || epoxy_has_gl_extension("GL_OES_texture_npot");
-    s.bgraTargets = !s.desktop && epoxy_has_gl_extension("GL_EXT_texture_format_BGRA8888");
+    s.desktop = gl::IsDesktop();
+    int version = gl::Version();
+    s.fullNpot = s.desktop || version >= 30 || gl::HasExtension("GL_OES_texture_npot");
+    s.bgraTargets = !s.desktop && gl::HasExtension("GL_EXT_texture_format_BGRA8888");
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &s.maxTextureSize);
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &s.surfaceFramebuffer);
     glGenBuffers(1, &s.vertexBuffer);

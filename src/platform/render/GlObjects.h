@@ -1,9 +1,9 @@
 #pragma once
 // Private to the GL back end.
-#include <epoxy/gl.h>
-
 #include <memory>
 #include <set>
+
+#include "platform/render/GlApi.h"
 
 namespace engine {
 

@@ -1,11 +1,10 @@
 #pragma once
 // Private to the GL back end.
-#include <epoxy/gl.h>
-
 #include <map>
 #include <memory>
 #include <string>
 
+#include "platform/render/GlApi.h"
 #include "platform/render/GlObjects.h"
 #include "platform/render/RenderDevice.h"
 

@@ -1,12 +1,12 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstdlib>
 
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/GlDevice.h"
 #include "platform/render/RenderAssets.h"
 
@@ -106,12 +106,12 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings) {
 
     SDL_GL_MakeCurrent(im.window, im.context);
     if (!settings.offscreen) SDL_SetWindowMinimumSize(im.window, kMinimumSide, kMinimumSide);
-    int version = epoxy_gl_version();
-    bool desktop = epoxy_is_desktop_gl();
-    if (version < 20 || (desktop && version < 30 && !epoxy_has_gl_extension("GL_ARB_framebuffer_object")))
+    int version = gl::Version();
+    bool desktop = gl::IsDesktop();
+    if (version < 20 || (desktop && version < 30 && !gl::HasExtension("GL_ARB_framebuffer_object")))
         throw GraphicsError("The GL context (" + std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) +
                             ") cannot draw into offscreen pictures, which the game needs");
-    SDL_GL_SetSwapInterval(settings.vsync && !settings.offscreen ? 1 : 0);
+    gl::WaitForDisplay(settings.vsync && !settings.offscreen);
     im.description = std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + ", " +
                      reinterpret_cast<const char*>(glGetString(GL_RENDERER));
 

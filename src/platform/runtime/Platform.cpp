@@ -1,29 +1,15 @@
 #include "platform/runtime/Platform.h"
 
-#include <chrono>
 #include <csignal>
-#include <thread>
 
-#include "platform/audio/AudioDevice.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
-#include "platform/core/World.h"
-#include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/input/SdlInput.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/NullDevice.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
-#include "platform/services/Application.h"
+#include "platform/runtime/PlatformParts.h"
 #include "platform/services/AtomicFile.h"
-#include "platform/services/FrameClock.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/ServiceState.h"
-#include "platform/services/UsageEvents.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/UI.h"
 
 namespace engine {
@@ -62,47 +48,28 @@ std::unique_ptr<Window> WindowFor(const PlatformSettings& settings) {
 }
 }  // namespace
 
-struct Platform::Parts {
-    std::filesystem::path data;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<NullDevice> nullDevice;
-    JsonLinesUsageSink usageSink;
-    RecordingLinkOpener headlessLinks;  // a run without a window opens no browser: it only records
-    AudioDevice audio;
-    std::unique_ptr<InputBackend> inputBackend;
-    SdlInput* sdlInput = nullptr;  // the window's devices, when they are the input
-    World world;
-    InputSystem input;
-    EventSystem ui;
-    PhysicsWorld physics;
-    AudioSystem audioClock;
-    std::unique_ptr<Renderer> renderer;
-    FrameClock clock;
-    bool clockStarted = false;
-    bool uncapped = false;
-    std::chrono::steady_clock::time_point nextFrame;  // when the next frame is due, when capped
-
-    Parts(const PlatformSettings& settings, std::filesystem::path folder)
-        : data(std::move(folder)),
-          window(WindowFor(settings)),
-          nullDevice(window ? nullptr : std::make_unique<NullDevice>()),
-          usageSink(data / "usage-events.jsonl"),
-          audio(settings.headless ? AudioOutput::Silent : AudioOutput::SoundCard),
-          inputBackend(InputFor(settings)),
-          sdlInput(dynamic_cast<SdlInput*>(inputBackend.get())),
-          input(*inputBackend),
-          physics(world),
-          audioClock(audio),
-          uncapped(settings.uncapped) {
-        world.AddSystem(input);
-        world.AddSystem(ui);
-        world.AddSystem(physics);
-        world.AddSystem(audioClock);
-        renderer = std::make_unique<Renderer>(world, window ? window->device() : static_cast<RenderDevice&>(*nullDevice));
-        // A headless run that wants a picture draws only the frames a picture is taken of.
-        if (settings.headless) renderer->SetDrawEveryFrame(false);
-    }
-};
+Platform::Parts::Parts(const PlatformSettings& settings, std::filesystem::path folder)
+    : data(std::move(folder)),
+      window(WindowFor(settings)),
+      nullDevice(window ? nullptr : std::make_unique<NullDevice>()),
+      usageSink(data / "usage-events.jsonl"),
+      // A sound card plays on the real clock: a run of fixed frames keeps its sounds on the game's.
+      audio(settings.headless || settings.fixedFrames ? AudioOutput::Silent : AudioOutput::SoundCard),
+      inputBackend(InputFor(settings)),
+      sdlInput(dynamic_cast<SdlInput*>(inputBackend.get())),
+      input(*inputBackend),
+      physics(world),
+      audioClock(audio),
+      uncapped(settings.uncapped),
+      fixedFrames(settings.fixedFrames) {
+    world.AddSystem(input);
+    world.AddSystem(ui);
+    world.AddSystem(physics);
+    world.AddSystem(audioClock);
+    renderer = std::make_unique<Renderer>(world, window ? window->device() : static_cast<RenderDevice&>(*nullDevice));
+    // A headless run that wants a picture draws only the frames a picture is taken of.
+    if (settings.headless) renderer->SetDrawEveryFrame(false);
+}
 
 Platform::Platform(const PlatformSettings& settings) {
     // A file-size limit (or a disk full in its way) must fail a save, not end the game.
@@ -133,32 +100,18 @@ float Platform::FixedFrameTime() {
 }
 
 bool Platform::Frame() {
-    if (parts_->window && !parts_->window->offscreen()) {
-        Window& window = *parts_->window;
-        if (!SdlInput::PumpEvents(parts_->sdlInput, [&window](const SDL_Event& e) { return window.HandleEvent(e); }))
-            return false;
-        // The first frame has no frame before it to measure from.
-        const float dt = parts_->clockStarted ? parts_->clock.Tick() : FixedFrameTime();
-        if (!parts_->clockStarted) parts_->clock = FrameClock();
-        parts_->clockStarted = true;
-        const bool going = Frame(dt);
-        KeepFrameRate();
-        return going;
-    }
-    return Frame(FixedFrameTime());
-}
-
-void Platform::KeepFrameRate() {
-    if (parts_->uncapped) return;
-    // The frame rate the game asks for (60 unless it asks otherwise); a window without vsync (a
-    // virtual display, a driver that ignores it) would otherwise run as fast as it can.
-    const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(FixedFrameTime()));
-    const auto now = std::chrono::steady_clock::now();
-    auto& due = parts_->nextFrame;
-    if (due.time_since_epoch().count() == 0 || now > due + period) due = now;  // first frame, or fell behind
-    due += period;
-    if (due > now) std::this_thread::sleep_until(due);
+    if (!parts_->window || parts_->window->offscreen()) return Frame(FixedFrameTime());
+    Window& window = *parts_->window;
+    if (!SdlInput::PumpEvents(parts_->sdlInput, [&window](const SDL_Event& e) { return window.HandleEvent(e); }))
+        return false;
+    // A frame as long as the real time since the last one; the first has none before it to
+    // measure from, and a run of fixed frames never measures.
+    const float dt = parts_->clockStarted && !parts_->fixedFrames ? parts_->clock.Tick() : FixedFrameTime();
+    if (!parts_->clockStarted) parts_->clock = FrameClock();
+    parts_->clockStarted = true;
+    const bool going = Frame(dt);
+    KeepFrameRate(*parts_);
+    return going;
 }
 
 bool Platform::Frame(float dt) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,9 @@ struct PlatformSettings {
     std::string inputScript;                 // the text of an input script that plays instead of the devices
     bool uncapped = false;                   // a window with no vsync and no frame-rate cap, so a
                                              // frame's real cost can be timed from outside
+    bool fixedFrames = false;                // a window's frames each of the fixed frame time, and
+                                             // silent sound on the game's clock, as headless ones, so
+                                             // that a run repeats exactly
 };
 
 // The engine opened for one run of a program: the data folder, the window (or the null drawing
@@ -36,9 +40,16 @@ public:
     Renderer& renderer();
     const std::filesystem::path& dataFolder() const;
 
+    // The program's frames: `frame` once a frame until it answers false, then `end` once, whose
+    // answer is the program's exit code. On the desktop this returns that code when the run is
+    // over. In a browser the page's animation frames call `frame`: this returns 0 at once, and
+    // after `end` the page keeps its last frame and hears the code.
+    static int Run(std::function<bool()> frame, std::function<int()> end);
+
     // One frame as the program runs it: in a window the waiting events first and a frame as long
-    // as the real time since the last one; headless a frame of FixedFrameTime(). False once the
-    // run should stop: the window was closed, quit was asked, or the input script failed.
+    // as the real time since the last one (or of FixedFrameTime() for fixed frames); headless a
+    // frame of FixedFrameTime(). False once the run should stop: the window was closed, quit was
+    // asked, or the input script failed.
     bool Frame();
     // One frame of `dt` seconds (tests and headless runs).
     bool Frame(float dt);
@@ -53,10 +64,9 @@ public:
     // The frame length of headless runs: the target frame rate, 60 by default.
     static float FixedFrameTime();
 
+    struct Parts;  // what it is made of, for the runtime's own files only
+
 private:
-    // In a window, waits until the frame's turn at the target frame rate (vsync may already have).
-    void KeepFrameRate();
-    struct Parts;
     std::unique_ptr<Parts> parts_;
     float pausedTimeScale_ = 1;
 };

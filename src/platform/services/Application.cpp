@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/core/Log.h"
 #include "platform/services/AndroidPackages.h"
+#include "platform/services/SystemLinks.h"
 
 namespace engine {
 namespace {
@@ -24,15 +24,6 @@ AppState& State() {
     static AppState s;
     return s;
 }
-
-// Hands links to the system. SDL reports success even with no opener installed, so the result is
-// only logged, never shown to a child.
-class SystemLinkOpener : public LinkOpener {
-public:
-    void Open(const std::string& url) override {
-        if (SDL_OpenURL(url.c_str()) != 0) Log::Write("Could not open link " + url + ": " + SDL_GetError());
-    }
-};
 }  // namespace
 
 void Application::Quit() { State().quit = true; }
@@ -55,9 +46,8 @@ const std::vector<std::string>& Application::openedLinks() { return State().link
 void Application::ForgetOpenedLinks() { State().links.clear(); }
 
 void Application::OpenURL(const std::string& url) {
-    static SystemLinkOpener system;
     State().links.push_back(url);
-    (State().opener ? State().opener : &system)->Open(url);
+    (State().opener ? *State().opener : SystemLinks()).Open(url);
 }
 
 void Application::SetLinkSettings(std::map<std::string, std::string> links) { State().linkSettings = std::move(links); }

@@ -11,6 +11,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/services/SavedFiles.h"
+
 namespace engine {
 namespace {
 // Longer than any writer lives between making its temporary file and taking its lock.
@@ -67,6 +69,7 @@ bool MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::pat
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    KeepSavedFiles();
     return true;
 }
 

@@ -187,6 +187,25 @@ TEST_F(SdlInputTest, LosingFocusLetsGoOfEverythingAndReportsThePause) {
     EXPECT_EQ(pauses.back(), true);
 }
 
+// A page in another tab (or a minimised window) is hidden and unfocused; it plays on only once it
+// is both shown and focused again, whichever comes first.
+TEST_F(SdlInputTest, AHiddenWindowPausesUntilShownAndFocused) {
+    std::vector<bool> pauses;
+    sdl.onPause = [&](bool paused) { pauses.push_back(paused); };
+    Window(SDL_WINDOWEVENT_HIDDEN);
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_TRUE(sdl.paused());
+    Window(SDL_WINDOWEVENT_SHOWN);
+    EXPECT_TRUE(sdl.paused());
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_FALSE(sdl.paused());
+    Window(SDL_WINDOWEVENT_HIDDEN);
+    EXPECT_TRUE(sdl.paused());
+    Window(SDL_WINDOWEVENT_SHOWN);
+    EXPECT_FALSE(sdl.paused());
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false, true, false}));
+}
+
 TEST_F(SdlInputTest, QuitIsRemembered) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;

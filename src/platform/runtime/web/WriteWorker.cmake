@@ -1,0 +1,16 @@
+# Writes SITE/worker.js from TEMPLATE: every other file of the page with a version made of its
+# contents, so the worker keeps exactly this build's files and fetches again only those changed.
+file(GLOB files RELATIVE "${SITE}" "${SITE}/*")
+list(REMOVE_ITEM files worker.js)
+list(SORT files)
+set(entries "")
+foreach(file IN LISTS files)
+  if(IS_DIRECTORY "${SITE}/${file}")
+    continue()
+  endif()
+  file(SHA256 "${SITE}/${file}" hash)
+  string(SUBSTRING "${hash}" 0 16 hash)
+  string(APPEND entries "\n  '${file}': '${hash}',")
+endforeach()
+set(FILES "{${entries}\n}")
+configure_file("${TEMPLATE}" "${SITE}/worker.js" @ONLY)
