@@ -20,7 +20,7 @@ set(CMAKE_CXX_LINKER_LAUNCHER "${CMAKE_COMMAND}" -E env "NODE_PATH=/usr/share/no
 # C++ exceptions are the engine's way to report bad content and options: caught, not fatal.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
-# The coroutines of this C++ library are still its technical specification's (platform/core/Coroutine.h).
+# This C++ library still has only the experimental coroutines (platform/core/Coroutine.h).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # SDL2, Box2D and Zstandard from their Debian sources, built by tools/web.sh.
