@@ -5,7 +5,10 @@
 #  - the peer: caveexpress (Debian's package, SDL2, Box2D and GL like the game) on its ice-01 map, as
 #    a player starts it, windowed at 1280x720, its frame limit and vsync off, no sound, no network;
 #  - the bare program (bare_window): SDL2 opens the same window with the same GL context and shows
-#    one cleared frame, then cleared frames until the time is up.
+#    one cleared frame, then cleared frames until the time is up;
+#  - the same with one small picture drawn with one shader program (bare_window --draw): the least
+#    any program that draws with shaders holds, the floor under the game's memory (on a software
+#    GPU, the shader compiler and the code it loads).
 # Each round runs the three one after the other, after a first round not counted (it fills the
 # caches a player's machine has warm: Mesa's compiled shaders, the files read); the figures are the game's median frame against
 # the peer's, the game's start to its first shown frame against the bare program's (the faster of
@@ -62,6 +65,7 @@ mv "$WORK/bare.frames" "$WORK/bare0.frames"
 SWAP_TIMER_SECONDS="$RUN_SECONDS" "$WORK/run.sh" peer "$PEER" -set fullscreen false -set width 1280 -set height 720 \
   -set fpslimit 0 -set vsync false -set sound false -set network false -map ice-01
 "$WORK/run.sh" bare "$BUILD/bench/window/bare_window" "$RUN_SECONDS"
+"$WORK/run.sh" drawn "$BUILD/bench/window/bare_window" 1 --draw
 EOF
 chmod +x "$work/round.sh"
 
@@ -69,7 +73,7 @@ figure() { awk -v k="$2" '$1 == k {print $2}' "$work/$1.frames" 2> /dev/null; }
 rss() { awk -F': ' '/Maximum resident set size/ {printf "%.1f", $2 / 1024}' "$work/$1.time"; }
 
 results="$work/results.txt"
-printf '%-6s %9s %9s %7s %10s %10s %7s %8s %8s %8s\n' round game_ms peer_ms ratio game_first bare_first ratio game_MB bare_MB above
+printf '%-6s %9s %9s %7s %10s %10s %7s %8s %8s %8s %8s\n' round game_ms peer_ms ratio game_first bare_first ratio game_MB bare_MB above drawn
 for r in $(seq 0 "$rounds"); do
   rm -f "$work"/*.frames "$work"/*.time
   WORK="$work" BUILD="$build" PEER="$peer" CORES="$cores" RUN_SECONDS="$seconds" \
@@ -77,22 +81,23 @@ for r in $(seq 0 "$rounds"); do
   g=$(figure game frame_ms_median); p=$(figure peer frame_ms_median)
   gf=$(figure game first_frame_ms); bf=$(figure bare first_frame_ms); bf0=$(figure bare0 first_frame_ms)
   [ -n "$bf0" ] && [ -n "$bf" ] && bf=$(awk -v a="$bf" -v b="$bf0" 'BEGIN {print (a < b ? a : b)}')
-  gm=$(rss game); bm=$(rss bare)
+  gm=$(rss game); bm=$(rss bare); dm=$(rss drawn); [ -n "$dm" ] || dm=$bm
   if [ -z "$g" ] || [ -z "$p" ] || [ -z "$gf" ] || [ -z "$bf" ]; then
     echo "round $r failed:"; tail -5 "$work/round.out" "$work"/*.out; continue
   fi
   [ "$r" -gt 0 ] || { echo "0      (the caches filled; not counted)"; continue; }
-  awk -v r="$r" -v g="$g" -v p="$p" -v gf="$gf" -v bf="$bf" -v gm="$gm" -v bm="$bm" 'BEGIN {
-    printf "%-6s %9.2f %9.2f %6.2fx %10.1f %10.1f %6.2fx %8.1f %8.1f %8.1f\n", r, g, p, g / p, gf, bf, gf / bf, gm, bm, gm - bm
-    print g / p, gf / bf, gm - bm >> "/dev/stderr" }' 2>> "$results"
+  awk -v r="$r" -v g="$g" -v p="$p" -v gf="$gf" -v bf="$bf" -v gm="$gm" -v bm="$bm" -v dm="$dm" 'BEGIN {
+    printf "%-6s %9.2f %9.2f %6.2fx %10.1f %10.1f %6.2fx %8.1f %8.1f %8.1f %8.1f\n", r, g, p, g / p, gf, bf, gf / bf, gm, bm, gm - bm, dm - bm
+    print g / p, gf / bf, gm - bm, dm - bm >> "/dev/stderr" }' 2>> "$results"
 done
 [ -s "$results" ] || { echo "no round ran"; exit 1; }
 awk 'function range(i,   lo, hi, k) { lo = hi = v[1, i]; for (k = 2; k <= n; ++k) { if (v[k, i] < lo) lo = v[k, i]; if (v[k, i] > hi) hi = v[k, i] }
-       return sprintf(i == 3 ? "%.1f MB (%.1f-%.1f)" : "%.2fx (%.2f-%.2f)", lo, lo, hi) }
-     { ++n; v[n, 1] = $1; v[n, 2] = $2; v[n, 3] = $3 }
+       return sprintf(i >= 3 ? "%.1f MB (%.1f-%.1f)" : "%.2fx (%.2f-%.2f)", lo, lo, hi) }
+     { ++n; v[n, 1] = $1; v[n, 2] = $2; v[n, 3] = $3; v[n, 4] = $4 }
      END {
        printf "\nbest of %d rounds (range)                           figure                 goal\n", n
        printf "drawn Usa1 frame against the peer (ice-01)          %-22s <= 0.75x\n", range(1)
        printf "start to the first shown frame against bare SDL+GL  %-22s <= 2x\n", range(2)
        printf "peak resident memory above bare SDL+GL              %-22s <= 30 MB\n", range(3)
+       printf "  of which any drawing with a shader (--draw)       %-22s (the floor)\n", range(4)
      }' "$results"

@@ -1,5 +1,6 @@
 #include "platform/core/Component.h"
 
+#include "platform/core/LiveChanges.h"
 #include "platform/core/World.h"
 
 namespace engine {
@@ -7,6 +8,7 @@ namespace engine {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    LiveChanges::Note();
     world().OnComponentEnabledChanged(*this);
 }
 

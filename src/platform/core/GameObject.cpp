@@ -2,6 +2,7 @@
 
 #include "platform/core/Blueprint.h"
 #include "platform/core/Component.h"
+#include "platform/core/LiveChanges.h"
 #include "platform/core/World.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    LiveChanges::Note();
     HierarchyActiveMayHaveChanged(was);
 }
 

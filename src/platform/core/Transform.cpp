@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/LiveChanges.h"
 
 namespace engine {
 
@@ -17,19 +18,13 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    // Undo from the root down to this transform.
-    std::vector<const Transform*> chain;
-    for (const Transform* t = this; t; t = t->parent_) chain.push_back(t);
-    Vector3 p = world;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const Transform* t = *it;
-        Vector2 d{p.x - t->localPosition_.x, p.y - t->localPosition_.y};
-        Vector2 r = Rotate(d, -t->localRotation_);
-        auto safeDiv = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
-        p = {safeDiv(r.x, t->localScale_.x), safeDiv(r.y, t->localScale_.y),
-             safeDiv(p.z - t->localPosition_.z, t->localScale_.z)};
-    }
-    return p;
+    // Undone from the root down to this transform (a body's pose is written back this way every
+    // physics step, so no list of the chain is made).
+    Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Vector2 d{p.x - localPosition_.x, p.y - localPosition_.y};
+    Vector2 r = Rotate(d, -localRotation_);
+    auto safeDiv = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
+    return {safeDiv(r.x, localScale_.x), safeDiv(r.y, localScale_.y), safeDiv(p.z - localPosition_.z, localScale_.z)};
 }
 
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
@@ -63,6 +58,7 @@ void Transform::Translate(Vector3 delta) {
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    LiveChanges::Note();
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
@@ -81,6 +77,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPosition) {
         SetRotation(worldRotation);
     }
     ++version_;
+    LiveChanges::Note();
     owner_->HierarchyActiveMayHaveChanged(wasActive);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Blueprint.h"
+#include "platform/core/LiveChanges.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Time.h"
@@ -91,7 +92,6 @@ void World::OnComponentAttached(Component& c) {
     c.serial_ = nextComponentSerial_++;
     components_.push_back(c.shared_from_this());
     index_.Add(c);
-    for (auto& list : withHook_) list.push_back(&c);
     if (batchDepth_ > 0)
         pendingAwake_.push_back(c.weak_from_this());
     else if (c.gameObject().activeInHierarchy())
@@ -168,9 +168,16 @@ void World::RunPendingStarts() {
             c->startQueued_ = false;
             if (!c->isActiveAndEnabled()) continue;  // queued again when enabled
             c->started_ = true;
+            ListForHooks(*c);  // before its Start, which may destroy it (and unlist it) at once
             Guard(*c, "Start", [&] { c->Start(); });
         }
     }
+}
+
+void World::ListForHooks(Component& c) {
+    // Kept in joining order: starts mostly come in that order, so this is mostly an append.
+    auto joinedBefore = [](const Component* a, const Component* b) { return a->serial_ < b->serial_; };
+    for (auto& list : withHook_) list.insert(std::upper_bound(list.begin(), list.end(), &c, joinedBefore), &c);
 }
 
 template <class Fn>
@@ -230,6 +237,7 @@ void World::RunFrames(int count, float dt) {
 
 void World::Destroy(GameObject& object) {
     if (object.destroyPending_) return;
+    LiveChanges::Note();
     ForSubtree(object, false, [](GameObject& o) {
         o.destroyPending_ = true;
         for (auto& c : o.components_) c->destroyPending_ = true;
@@ -240,6 +248,7 @@ void World::Destroy(GameObject& object) {
 void World::Destroy(Component& component) {
     if (component.destroyPending_) return;
     component.destroyPending_ = true;
+    LiveChanges::Note();
     componentDestroyQueue_.push_back(component.weak_from_this());
 }
 
@@ -267,6 +276,7 @@ void World::DestroyNow(GameObject& root) {
 
 void World::DestroyTreeLeavingItListed(GameObject& root, bool detach) {
     auto keepRoot = root.shared_from_this();
+    LiveChanges::Note();
     std::vector<std::shared_ptr<GameObject>> doomed;
     ForSubtree(root, false, [&](GameObject& o) {
         o.destroyPending_ = true;
@@ -331,6 +341,7 @@ void World::FlushDestroys() {
             std::erase_if(parent->children_, [](Transform* child) {
                 if (!child->gameObject().removed_) return false;
                 child->parent_ = nullptr;
+                LiveChanges::Note();
                 return true;
             });
         SweepRemoved();

@@ -107,6 +107,8 @@ private:
     void OnComponentEnabledChanged(Component& c);
     void CloseBatch();
     void RunPendingStarts();
+    // Puts a component that starts in the frame hooks' lists.
+    void ListForHooks(Component& c);
     // Runs fn on each live component that has not been found without the hook (`skip`), in the
     // order they joined the world.
     template <class Fn>
@@ -129,8 +131,9 @@ private:
 
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<std::shared_ptr<Component>> components_;
-    // Per frame hook (FixedUpdate, Update, LateUpdate) the components not yet found without it, in
-    // joining order: the frame passes by the many that have none without looking at them.
+    // Per frame hook (FixedUpdate, Update, LateUpdate) the started components not yet found without
+    // it, in joining order: the frame passes by the many that have none, and by those that never
+    // started (the controls of a hidden panel), without looking at them.
     std::vector<Component*> withHook_[3];
     std::vector<std::weak_ptr<Component>> pendingAwake_;
     std::vector<std::weak_ptr<Component>> pendingStart_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/LiveChanges.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider2D.h"
@@ -82,7 +83,11 @@ void PhysicsWorld::PhysicsStep(float dt) {
         if (WheelJoint2D* j = s.joints[i]; j->wanted_ && !j->joint_) j->TryCreate();
     for (Rigidbody2D* body : std::exchange(s.pendingPushes, {})) body->ApplyPendingPushes();
 
-    OrderByDepth(s.links);
+    if (!s.linksOrdered || s.linksOrderedAt != LiveChanges::Count()) {
+        OrderByDepth(s.links);
+        s.linksOrdered = true;
+        s.linksOrderedAt = LiveChanges::Count();
+    }
     for (detail::BodyLink* link : s.links) {
         b2Body* b = link->body;
         if (!b->IsEnabled()) continue;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/ComponentIndex.h"
+#include "platform/core/LiveChanges.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 
@@ -18,9 +20,21 @@ Camera* Camera::main() {
 }
 
 std::vector<Camera*> Camera::AllCameras(const World& world) {
-    std::vector<Camera*> cameras;
-    for (Camera* c : world.FindObjectsOfType<Camera>())
-        if (c->enabled()) cameras.push_back(c);
+    // Which cameras are live is kept while no component came or went and nothing was activated,
+    // enabled or marked for destruction (asked for every frame, with a hidden menu's cameras about);
+    // their depths are code's to change at any time, so the order is worked out each call.
+    struct Live {
+        const World* world = nullptr;
+        uint64_t components = 0, live = 0;
+        std::vector<Camera*> cameras;
+    };
+    static Live kept;
+    if (kept.world != &world || kept.components != ComponentIndex::Changes() || kept.live != LiveChanges::Count()) {
+        kept = {&world, ComponentIndex::Changes(), LiveChanges::Count(), {}};
+        for (Camera* c : world.ComponentsOfType<Camera>())
+            if (detail::FoundLive(c) && c->enabled()) kept.cameras.push_back(c);
+    }
+    std::vector<Camera*> cameras = kept.cameras;
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return cameras;
 }

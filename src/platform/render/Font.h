@@ -62,7 +62,7 @@ private:
 
     struct Info;
     std::unique_ptr<Info> info_;
-    std::vector<unsigned char> data_;
+    std::shared_ptr<const std::vector<unsigned char>> data_;  // shared with the pages, which draw themselves again from it
     std::string name_;
     std::map<std::pair<int, GlyphSet>, std::unique_ptr<GlyphAtlas>> atlases_;
 };

@@ -40,6 +40,17 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<
     return t;
 }
 
+std::shared_ptr<Texture> Texture::FromMaker(int width, int height, std::function<std::vector<uint8_t>()> make,
+                                            TextureSettings settings) {
+    if (width <= 0 || height <= 0 || !make) {
+        Log::Write("Texture::FromMaker: no " + std::to_string(width) + "x" + std::to_string(height) + " picture to make");
+        return nullptr;
+    }
+    std::shared_ptr<Texture> t(new Texture(width, height, settings));
+    t->make_ = std::move(make);
+    return t;
+}
+
 std::shared_ptr<Texture> Texture::FromFile(const std::filesystem::path& file, TextureSettings settings) {
     std::string error;
     std::shared_ptr<Texture> t;
@@ -76,6 +87,19 @@ const std::shared_ptr<Texture>& Texture::White() {
 
 bool Texture::LoadPixels() const {
     if (!pixels_.empty()) return true;
+    if (make_ && !loadFailed_) {
+        std::vector<uint8_t> rgba = make_();
+        if (rgba.size() == static_cast<size_t>(width_) * height_ * 4) {
+            ToStored(rgba, width_, height_, settings_);
+            pixels_ = std::move(rgba);
+            levelStart_ = {0};
+            if (!coverage_.known()) coverage_ = TextureCoverage::Measure(pixels_.data(), width_, height_);
+            return true;
+        }
+        Log::Write("Picture " + name_ + " was made at the wrong size: " + std::to_string(rgba.size()) + " bytes");
+        loadFailed_ = true;
+        return false;
+    }
     if (file_.empty() || loadFailed_) return false;
     std::string error;
     if (baked_) {
@@ -102,6 +126,7 @@ bool Texture::LoadPixels() const {
 }
 
 const TextureCoverage& Texture::coverage() const {
+    if (!coverage_.known() && pixels_.empty() && make_) LoadPixels();  // known from the start, as if made from pixels
     if (!coverage_.known() && !pixels_.empty()) coverage_ = TextureCoverage::Measure(pixels_.data(), width_, height_);
     return coverage_;
 }
@@ -184,8 +209,9 @@ DeviceTexture* Texture::Resolve(RenderDevice& device) const {
     handle_ = device.CreateTexture(upload);
     handleDevice_ = handle_ ? device.serial() : 0;
     handleLevel_ = level;
-    // The GPU keeps its copy; a file can be read again should another device or level be needed.
-    if (pictures && handle_ && !file_.empty()) {
+    // The GPU keeps its copy; a file can be read (a maker's picture made) again should another
+    // device or level be needed.
+    if (pictures && handle_ && (!file_.empty() || make_)) {
         std::vector<uint8_t>().swap(pixels_);
         levelStart_.clear();
     }

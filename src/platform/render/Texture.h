@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ struct TextureSettings {
 
 // A picture the GPU samples. A texture made from pixels keeps them, bottom row first, so it can be
 // uploaded again to a new device (a phone drops the GL context when the app goes to the
-// background). A texture from a file knows only its size until its pixels are needed: they are
+// background); one made by a maker keeps the maker instead. A texture from a file knows only its size until its pixels are needed: they are
 // read when it is first drawn (or asked for a pixel) and let go once the GPU has them, so a run
 // that draws nothing decodes nothing, and a drawn one keeps one copy, the GPU's.
 //
@@ -37,6 +38,11 @@ public:
     // `rgba` holds width × height pixels with straight alpha, top row first as in a picture file.
     static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<uint8_t> rgba,
                                                TextureSettings settings = {});
+    // A picture the program draws itself and can draw again (a font's glyph page): `make` gives its
+    // pixels as FromPixels takes them, when they are first needed; they are let go once the GPU has
+    // them, as a file's are, and made again only for another device.
+    static std::shared_ptr<Texture> FromMaker(int width, int height, std::function<std::vector<uint8_t>()> make,
+                                              TextureSettings settings = {});
     // Null, with one log line, when the file is missing or unreadable. A PNG's header is read now,
     // its pixels when they are needed; the build's form is read as it is stored (premultiplied).
     static std::shared_ptr<Texture> FromFile(const std::filesystem::path& file, TextureSettings settings = {});
@@ -89,6 +95,7 @@ private:
     const uint8_t* LevelPixels(int level, std::vector<uint8_t>& scratch) const;
 
     std::filesystem::path file_;                 // where the pixels are read from; empty: made from pixels
+    std::function<std::vector<uint8_t>()> make_;  // or what makes them again
     bool baked_ = false;                         // the file is the build's form
     mutable std::vector<uint8_t> pixels_;        // bottom row first; every level for a baked file
     mutable std::vector<size_t> levelStart_;     // of each level in pixels_

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/ComponentIndex.h"
+#include "platform/core/LiveChanges.h"
 #include "platform/core/World.h"
 #include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Canvas.h"
@@ -92,25 +94,55 @@ int Depth(const Transform& t) {
 }
 }  // namespace
 
-// Fitters first, parents before children (a fitter sizes from its parent's rect), then rows; then
-// one pass over the canvases and one over the rects, in any order, since a rect is computed from
-// its parents' settings, not from their transforms. Laying out adds and removes nothing, so the
-// world's lists stay put while they are walked.
-void UI::LayOut(World& world) {
+namespace {
+// Which fitters, rows, canvases and rects a layout pass works on, kept while no component came or
+// went and nothing was activated, moved to another parent, enabled or marked for destruction: a
+// level's frame then visits its few shown controls, not the hidden panels' many.
+struct LiveUi {
+    const World* world = nullptr;
+    uint64_t components = 0, live = 0;
+    std::vector<AspectRatioFitter*> fitters;  // parents before children
+    std::vector<HorizontalLayoutGroup*> rows;
+    std::vector<Canvas*> canvases;
+    std::vector<RectTransform*> rects;  // those not on a canvas's own object (the canvas syncs it)
+};
+
+const LiveUi& LiveUiOf(World& world) {
+    static LiveUi ui;
+    if (ui.world == &world && ui.components == ComponentIndex::Changes() && ui.live == LiveChanges::Count()) return ui;
+    ui.world = &world;
+    ui.components = ComponentIndex::Changes();
+    ui.live = LiveChanges::Count();
     std::vector<std::pair<int, AspectRatioFitter*>> fitters;
     for (AspectRatioFitter* fitter : world.ComponentsOfType<AspectRatioFitter>())
         if (!fitter->destroyPending() && fitter->isActiveAndEnabled()) fitters.emplace_back(Depth(fitter->transform()), fitter);
     std::stable_sort(fitters.begin(), fitters.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [depth, fitter] : fitters) fitter->Apply();
+    ui.fitters.clear();
+    for (auto& [depth, fitter] : fitters) ui.fitters.push_back(fitter);
+    ui.rows.clear();
     for (HorizontalLayoutGroup* row : world.ComponentsOfType<HorizontalLayoutGroup>())
-        if (!row->destroyPending() && row->isActiveAndEnabled()) row->Apply();
-    const std::vector<Canvas*>& canvases = world.ComponentsOfType<Canvas>();
-    for (Canvas* canvas : canvases)
-        if (!canvas->destroyPending() && canvas->gameObject().activeInHierarchy()) canvas->Sync();
-    // A rect on a canvas's own object is the canvas's (synced above).
-    RectTransform::SpaceCache once;
+        if (!row->destroyPending() && row->isActiveAndEnabled()) ui.rows.push_back(row);
+    ui.canvases.clear();
+    for (Canvas* canvas : world.ComponentsOfType<Canvas>())
+        if (!canvas->destroyPending() && canvas->gameObject().activeInHierarchy()) ui.canvases.push_back(canvas);
+    ui.rects.clear();
     for (RectTransform* rt : world.ComponentsOfType<RectTransform>())
-        if (!rt->destroyPending() && rt->gameObject().activeInHierarchy() && !rt->onCanvasObject()) rt->SyncRect();
+        if (!rt->destroyPending() && rt->gameObject().activeInHierarchy() && !rt->onCanvasObject()) ui.rects.push_back(rt);
+    return ui;
+}
+}  // namespace
+
+// Fitters first, parents before children (a fitter sizes from its parent's rect), then rows; then
+// one pass over the canvases and one over the rects, in any order, since a rect is computed from
+// its parents' settings, not from their transforms. Laying out adds, removes, activates and moves
+// nothing between parents, so the lists stay put while they are walked.
+void UI::LayOut(World& world) {
+    const LiveUi& ui = LiveUiOf(world);
+    for (AspectRatioFitter* fitter : ui.fitters) fitter->Apply();
+    for (HorizontalLayoutGroup* row : ui.rows) row->Apply();
+    for (Canvas* canvas : ui.canvases) canvas->Sync();
+    RectTransform::SpaceCache once;
+    for (RectTransform* rt : ui.rects) rt->SyncRect();
 }
 
 }  // namespace engine

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/core/Log.h"
+#include "platform/render/Font.h"
 #include "platform/render/NullDevice.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TextureFile.h"
+#include "support/MachineNeeds.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -21,11 +24,14 @@ public:
         size_t smallerLevels;
         bool mipmaps;
         bool pixels;
+        std::vector<uint8_t> rgba;  // the largest level as given
     };
     std::vector<Upload> uploads;
     bool drawsPictures() const override { return true; }
     std::unique_ptr<DeviceTexture> CreateTexture(const TextureUpload& u) override {
-        uploads.push_back({u.width, u.height, u.smallerLevels.size(), u.mipmaps, u.rgba != nullptr});
+        std::vector<uint8_t> rgba;
+        if (u.rgba) rgba.assign(u.rgba, u.rgba + static_cast<size_t>(u.width) * u.height * 4);
+        uploads.push_back({u.width, u.height, u.smallerLevels.size(), u.mipmaps, u.rgba != nullptr, std::move(rgba)});
         return NullDevice::CreateTexture(u);
     }
 };
@@ -119,6 +125,75 @@ TEST(TextureFromFileTest, PixelsAreReadWhenFirstDrawnAndLetGoOnceUploaded) {
     EXPECT_TRUE(gpu.uploads[0].pixels);
     EXPECT_TRUE(drawn->coverage().known());
     EXPECT_NEAR(drawn->GetPixel(0, 0).r, 1, 1e-3) << "read again when asked for";
+}
+
+// A picture the program draws (a glyph page) is drawn when first needed, let go once the GPU has
+// it, and drawn again, the same, for another device; one drawn at the wrong size is not drawn.
+TEST(TextureFromMakerTest, PixelsAreMadeWhenNeededLetGoOnceUploadedAndMadeAgainForAnotherDevice) {
+    Log::SetEcho(false);
+    Log::Clear();
+    int made = 0;
+    auto texture = Texture::FromMaker(8, 4, [&made] {
+        ++made;
+        return HalfRed(8, 4, 4);
+    });
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(texture->coverage().known()) << "known before it is drawn, as for pixels given";
+
+    UploadRecorder gpu, another;
+    ASSERT_NE(texture->Resolve(gpu), nullptr);
+    ASSERT_NE(texture->Resolve(gpu), nullptr);
+    EXPECT_EQ(made, 1) << "made once, for its coverage and its upload";
+    ASSERT_NE(texture->Resolve(another), nullptr);
+    EXPECT_EQ(made, 2) << "let go after the first upload";
+    ASSERT_EQ(gpu.uploads.size(), 1u);
+    ASSERT_EQ(another.uploads.size(), 1u);
+    EXPECT_EQ(another.uploads[0].rgba, gpu.uploads[0].rgba);
+    UploadRecorder given;
+    ASSERT_NE(Texture::FromPixels(8, 4, HalfRed(8, 4, 4))->Resolve(given), nullptr);
+    EXPECT_EQ(gpu.uploads[0].rgba, given.uploads[0].rgba) << "stored as pixels given are";
+    EXPECT_NEAR(texture->GetPixel(7, 0).a, 0, 1e-3);
+
+    auto wrong = Texture::FromMaker(8, 4, [&made] {
+        ++made;
+        return std::vector<uint8_t>(3);
+    });
+    made = 0;
+    EXPECT_EQ(wrong->Resolve(gpu), nullptr);
+    EXPECT_EQ(wrong->Resolve(gpu), nullptr);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(Log::Count("made at the wrong size"), 1u);
+    EXPECT_EQ(Texture::FromMaker(0, 4, [] { return std::vector<uint8_t>{}; }), nullptr);
+}
+
+// A glyph page is as small as its characters allow (half as high as wide where they fit) and is
+// drawn again the same for a new device, from the font, with nothing of it kept on this side.
+TEST(TextureFromMakerTest, AGlyphPageIsDrawnAgainTheSameFromTheFont) {
+    auto font = Font::Default();
+    if (!font) SKIP_OR_FAIL_UNDER_CI("the build found no font: install fonts-sil-andika (tools/deps.sh)");
+    for (float size : {20.0f, 48.0f, 64.0f}) {
+        const GlyphAtlas& atlas = font->AtlasFor(size);
+        ASSERT_NE(atlas.texture, nullptr);
+        const int width = atlas.texture->width(), height = atlas.texture->height();
+        EXPECT_TRUE(height == width || height * 2 == width) << size;
+        float lowest = 1;  // of any character, as v from the bottom
+        for (const auto& [code, glyph] : atlas.glyphs) {
+            EXPECT_GE(glyph.v0, 0.0f) << size << " U+" << std::hex << code;
+            EXPECT_LE(glyph.v1, 1.0f) << size << " U+" << std::hex << code;
+            lowest = std::min(lowest, glyph.v0);
+        }
+        if (height == width) {
+            EXPECT_LT(lowest, 0.5f) << size << ": they would have fitted in half the page";
+        }
+
+        UploadRecorder gpu, another;
+        ASSERT_NE(atlas.texture->Resolve(gpu), nullptr);
+        ASSERT_NE(atlas.texture->Resolve(another), nullptr);
+        ASSERT_EQ(gpu.uploads.size(), 1u);
+        EXPECT_EQ(another.uploads[0].rgba, gpu.uploads[0].rgba) << size;
+        EXPECT_NE(std::count(gpu.uploads[0].rgba.begin(), gpu.uploads[0].rgba.end(), 255), 0) << size;
+    }
 }
 
 // Drawn smaller or larger, the GPU gets the one level nearest the size the picture is seen at,

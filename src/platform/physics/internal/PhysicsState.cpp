@@ -19,7 +19,10 @@ PhysicsState::~PhysicsState() {
     b2world.SetDestructionListener(nullptr);
 }
 
-void PhysicsState::AddLink(BodyLink& link) { links.push_back(&link); }
+void PhysicsState::AddLink(BodyLink& link) {
+    links.push_back(&link);
+    linksOrdered = false;
+}
 void PhysicsState::RemoveLink(BodyLink& link) { EraseOne(links, &link); }
 
 void DestructionWatch::SayGoodbye(b2Joint* joint) {

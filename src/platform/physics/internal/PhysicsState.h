@@ -1,6 +1,7 @@
 #pragma once
 #include <box2d/box2d.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/physics/BodyLink.h"
@@ -36,6 +37,10 @@ struct PhysicsState {
     DestructionWatch destruction;
 
     std::vector<BodyLink*> links;  // every body whose pose is synced with a transform
+    // The links were put parents first when LiveChanges last counted linksOrderedAt (parents only
+    // change with that count), and none has joined since.
+    bool linksOrdered = false;
+    uint64_t linksOrderedAt = 0;
     std::vector<Rigidbody2D*> rigidbodies;
     std::vector<Collider2D*> colliders;
     std::vector<WheelJoint2D*> joints;
