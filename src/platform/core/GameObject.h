@@ -65,16 +65,18 @@ private:
     void HierarchyActiveMayHaveChanged(bool wasActive);
     Component& Attach(std::shared_ptr<Component> component);
 
+    // The flags and the transform first, side by side: a frame reads them for every object it
+    // asks whether it is active (a walk up the parents), the names seldom.
     World* world_;
-    std::string name_;
-    std::string tag_ = "Untagged";
-    Transform transform_;
-    std::vector<std::shared_ptr<Component>> components_;
-    std::shared_ptr<const Blueprint> blueprint_;
     bool activeSelf_ = true;
     bool destroyPending_ = false;
     bool keepOnLoad_ = false;
     bool removed_ = false;  // taken out of the world
+    Transform transform_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    std::vector<std::shared_ptr<Component>> components_;
+    std::shared_ptr<const Blueprint> blueprint_;
 };
 
 template <class T, class... Args>

@@ -59,13 +59,15 @@ private:
     friend class World;
     void DetachFromParent();
 
+    // What a walk up the parents reads (each step, for every body: its parents' versions) comes
+    // first, side by side.
     GameObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    unsigned version_ = 0;
     Vector3 localPosition_{};
     float localRotation_ = 0;
     Vector3 localScale_{1, 1, 1};
-    unsigned version_ = 0;
+    std::vector<Transform*> children_;
 };
 
 }  // namespace engine

@@ -35,7 +35,10 @@ std::vector<Camera*> Camera::AllCameras(const World& world) {
             if (detail::FoundLive(c) && c->enabled()) kept.cameras.push_back(c);
     }
     std::vector<Camera*> cameras = kept.cameras;
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // By depth, keeping creation order among equals: a few cameras sorted in place (a stable sort
+    // would borrow a buffer from the heap every frame).
+    for (size_t i = 1; i < cameras.size(); ++i)
+        for (size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j) std::swap(cameras[j], cameras[j - 1]);
     return cameras;
 }
 
