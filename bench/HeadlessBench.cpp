@@ -27,6 +27,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/EdgeCollider2D.h"
+#include "platform/services/AtomicFile.h"
 
 extern char** environ;
 
@@ -79,19 +80,38 @@ const Usa1Ground& Ground() {
     return ground;
 }
 
+// The time the game spends writing its files whole and renaming them into place while `on`: a level
+// saves the coin count with every coin it credits (about one a second and a half of Usa1's road),
+// which no instruction count shows.
+struct SaveClock {
+    bool on = false;
+    double seconds = 0;
+    std::chrono::steady_clock::time_point began;
+    void Watch() {
+        engine::SetFileWriteObserver([this](const std::filesystem::path&, std::string_view, bool done) {
+            if (!on) return;
+            if (!done) began = std::chrono::steady_clock::now();
+            else seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        });
+    }
+};
+
 // The steady frame, and beside it in the same run the same truck on the same ground with nothing but
 // Box2D (one step of 0.02 s, gas held): each second of play (60 frames) is followed by the same
 // second of the bare truck (50 steps), so both meet the same load of a shared machine. The time is
-// the frame's; the counters hold the bare step's and the ratio.
+// the frame's; the counters hold the bare step's, the ratio, and the frames' share spent saving.
 void BM_SteadyHeadlessFrame(benchmark::State& state) {
     const Usa1Ground& g = Ground();
     double frames = 0, steps = 0;
+    SaveClock saves;
+    saves.Watch();
     for (auto _ : state) {
         auto game = Usa1();
         bench::RawTrack bare(g.points, g.friction, g.start);
         for (int i = 0; i < 60; ++i) game->Frame(Game::FixedFrameTime());  // under way
         for (int i = 0; i < 50; ++i) bare.Step();
         double frameSeconds = 0, stepSeconds = 0;
+        saves.on = true;
         for (int second = 0; second < kFramesPerRun / 60; ++second) {
             auto start = std::chrono::steady_clock::now();
             for (int i = 0; i < 60; ++i) game->Frame(Game::FixedFrameTime());
@@ -101,6 +121,7 @@ void BM_SteadyHeadlessFrame(benchmark::State& state) {
             frameSeconds += std::chrono::duration<double>(middle - start).count();
             stepSeconds += std::chrono::duration<double>(end - middle).count();
         }
+        saves.on = false;
         frames += frameSeconds;
         steps += stepSeconds;
         state.SetIterationTime(frameSeconds / kFramesPerRun);
@@ -108,6 +129,9 @@ void BM_SteadyHeadlessFrame(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations());
     state.counters["bare_step_us"] = steps / n / (kFramesPerRun * 50 / 60) * 1e6;
     state.counters["ratio"] = (frames / kFramesPerRun) / (steps / (kFramesPerRun * 50 / 60));
+    state.counters["saving_us"] = saves.seconds / n / kFramesPerRun * 1e6;
+    state.counters["ratio_unsaved"] = ((frames - saves.seconds) / kFramesPerRun) / (steps / (kFramesPerRun * 50 / 60));
+    engine::SetFileWriteObserver(nullptr);
 }
 
 // The comparison holds only if both trucks drive the same road: after the run they should have
@@ -156,7 +180,7 @@ void BM_HeadlessLevel60s(benchmark::State& state) {
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> seconds;  // mean per iteration
-    double bareStep = 0, ratio = 0;
+    double bareStep = 0, ratio = 0, saving = 0, ratioUnsaved = 0;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
@@ -166,6 +190,8 @@ public:
                 if (auto it = run.counters.find("ratio"); it != run.counters.end()) {
                     ratio = it->second.value;
                     bareStep = run.counters.at("bare_step_us").value;
+                    saving = run.counters.at("saving_us").value;
+                    ratioUnsaved = run.counters.at("ratio_unsaved").value;
                 }
             }
     }
@@ -193,6 +219,8 @@ int main(int argc, char** argv) {
     if (reporter.ratio > 0) {
         std::printf("bare Box2D step of the same truck and ground %8.2f us    (in the same run, second by second)\n", reporter.bareStep);
         std::printf("the frame against the bare step              %8.2fx     <= 1.5x\n", reporter.ratio);
+        std::printf("  of the frame, saving the coins (files)     %8.2f us    (one file written and renamed for each coin)\n", reporter.saving);
+        std::printf("  the frame less its saves, against the step %8.2fx\n", reporter.ratioUnsaved);
     }
     if (s.count("BM_HeadlessLevel60s"))
         std::printf("60 s of the level, the whole process         %8.1f ms    <= 50 ms (%.0fx real time now)\n",

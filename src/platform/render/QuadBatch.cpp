@@ -1,5 +1,7 @@
 #include "platform/render/QuadBatch.h"
 
+#include <cmath>
+
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Texture.h"
 
@@ -30,7 +32,58 @@ void QuadBatch::Begin(RenderDevice& device, DeviceProgram* program, std::vector<
     keepRowsBelow_ = 0;
 }
 
+namespace {
+Vertex Between(const Vertex& a, const Vertex& b, float t) {
+    auto mix = [t](float x, float y) { return x + (y - x) * t; };
+    auto mixByte = [t](uint8_t x, uint8_t y) { return static_cast<uint8_t>(std::lround(x + (y - x) * t)); };
+    Vertex v;
+    v.x = mix(a.x, b.x), v.y = mix(a.y, b.y), v.z = mix(a.z, b.z);
+    v.u = mix(a.u, b.u), v.v = mix(a.v, b.v);
+    v.r = mixByte(a.r, b.r), v.g = mixByte(a.g, b.g), v.b = mixByte(a.b, b.b), v.a = mixByte(a.a, b.a);
+    return v;
+}
+}  // namespace
+
 void QuadBatch::Add(const Texture& texture, const Vertex corners[4]) {
+    // A picture held as two is drawn from both (Texture::ColumnTop): known once it is on the GPU.
+    if (device_ && device_->drawsPictures() && texture.Resolve(*device_))
+        if (const Texture::ColumnTop* top = texture.columnTop()) {
+            AddInHalves(texture, *top, corners);
+            return;
+        }
+    AddWhole(texture, corners);
+}
+
+void QuadBatch::AddInHalves(const Texture& texture, const Texture::ColumnTop& top, const Vertex corners[4]) {
+    const float cut = top.splitV;
+    auto lower = [this, &texture](Vertex quad[4]) {
+        for (int i = 0; i < 4; ++i) quad[i].v *= 2;  // the GPU's copy is the lower half
+        AddWhole(texture, quad);
+    };
+    bool above = true, below = true;
+    for (int i = 0; i < 4; ++i) above = above && corners[i].v >= cut, below = below && corners[i].v <= cut;
+    Vertex quad[4] = {corners[0], corners[1], corners[2], corners[3]};
+    if (above) return AddWhole(*top.column, corners);
+    // Quads are cut along a row; one whose texture coordinates run askew (no quad of the game's)
+    // is drawn from the lower half alone: above the cut it shows the half's top row.
+    if (below || corners[0].v != corners[1].v || corners[2].v != corners[3].v) return lower(quad);
+    // Cut along the row: bottom edge to the cut, the cut to the top edge.
+    const float t = (cut - corners[0].v) / (corners[3].v - corners[0].v);
+    Vertex left = Between(corners[0], corners[3], t), right = Between(corners[1], corners[2], t);
+    left.v = right.v = cut;
+    Vertex bottom[4] = {corners[0], corners[1], right, left};
+    Vertex upper[4] = {left, right, corners[2], corners[3]};
+    const bool bottomBelow = corners[0].v < cut;
+    if (bottomBelow) {
+        lower(bottom);
+        AddWhole(*top.column, upper);
+    } else {
+        AddWhole(*top.column, bottom);
+        lower(upper);
+    }
+}
+
+void QuadBatch::AddWhole(const Texture& texture, const Vertex corners[4]) {
     if (&texture != texture_ || vertices_.size() / 4 >= kMaxQuads) {
         Flush();
         texture_ = &texture;

@@ -3,11 +3,11 @@
 
 #include "platform/render/DrawCall.h"
 #include "platform/render/SpriteQuads.h"
+#include "platform/render/Texture.h"
 
 namespace engine {
 
 class RenderDevice;
-class Texture;
 
 // Collects textured quads and draws each run of quads with the same texture in one call.
 class QuadBatch {
@@ -28,6 +28,8 @@ public:
     void End();
 
 private:
+    void AddWhole(const Texture& texture, const Vertex corners[4]);
+    void AddInHalves(const Texture& texture, const Texture::ColumnTop& top, const Vertex corners[4]);
     void Flush();
 
     RenderDevice* device_ = nullptr;

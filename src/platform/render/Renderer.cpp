@@ -309,7 +309,7 @@ void Renderer::DrawSprites(Camera& camera, RenderTexture& target, bool clear) {
         if (quads_.empty()) continue;
         const Texture& texture = *r.sprite->texture();
         if (float units = seenHere.max.y - seenHere.min.y; units > 0)
-            texture.DrawnAt(r.TexelsPerUnit() * units / static_cast<float>(target.height()));
+            texture.DrawnAt(r.TexelsPerUnit() * units / static_cast<float>(target.height()), true);
         if (!quads_.opaque.empty()) {
             const bool white = std::all_of(quads_.opaque.begin(), quads_.opaque.end(), [](const Vertex& v) {
                 return v.r == 255 && v.g == 255 && v.b == 255 && v.a == 255;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Log.h"
 #include "platform/render/PngFile.h"
@@ -147,6 +148,43 @@ void Texture::SetSmooth(bool smooth) {
 void Texture::ForgetDeviceCopy() const {
     handle_.reset();
     handleDevice_ = 0;
+    columnTop_ = {};
+}
+
+namespace {
+// How many rows from the top of a level (stored bottom row first) are each one colour.
+int UniformTopRows(const uint8_t* rgba, int width, int height) {
+    const size_t row = static_cast<size_t>(width) * 4;
+    int rows = 0;
+    for (int y = height - 1; y >= 0; --y, ++rows) {
+        const uint8_t* p = rgba + static_cast<size_t>(y) * row;
+        if (std::memcmp(p, p + 4, row - 4) != 0) break;  // the row against itself a pixel along
+    }
+    return rows;
+}
+}  // namespace
+
+bool Texture::HoldAsColumnTop(TextureUpload& upload) const {
+    const int w = upload.width, h = upload.height;
+    if (!asSprite_ || !upload.rgba || w < 2 || h < 8 || h % 2 != 0 || (settings_.repeat && settings_.repeatVertically)) return false;
+    // Drawn from the column, a pixel reads rows at or above the one below it; from the lower half,
+    // rows at or below the one above it (clamped at the half's top edge). With rows from
+    // `h - uniform` up all one colour a row, any cut between h - uniform + 0.5 and h / 2 - 0.5
+    // (texel rows from the bottom) gives the whole level's pixels on both sides.
+    const int uniform = UniformTopRows(upload.rgba, w, h);
+    const float lowest = static_cast<float>(h - uniform) + 0.5f, highest = static_cast<float>(h) / 2 - 0.5f;
+    if (lowest + 2 > highest) return false;
+    std::vector<uint8_t> column(static_cast<size_t>(h) * 4);
+    for (int y = 0; y < h; ++y)  // top row first, as FromPixels takes them; already premultiplied
+        std::memcpy(&column[static_cast<size_t>(h - 1 - y) * 4], upload.rgba + static_cast<size_t>(y) * w * 4, 4);
+    TextureSettings settings = settings_;
+    settings.premultiply = false;
+    columnTop_.column = FromPixels(1, h, std::move(column), settings);
+    columnTop_.column->SetName(name_ + " column");
+    columnTop_.column->DrawnAt(1);  // one level, drawn as the level it stands for
+    columnTop_.splitV = std::floor((lowest + highest) / 2) / static_cast<float>(h);
+    upload.height = h / 2;  // rows from the bottom
+    return true;
 }
 
 Color Texture::GetPixel(int x, int y) const {
@@ -155,8 +193,9 @@ Color Texture::GetPixel(int x, int y) const {
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
-void Texture::DrawnAt(float texelsPerPixel) const {
+void Texture::DrawnAt(float texelsPerPixel, bool asSprite) const {
     if (!(texelsPerPixel > 0)) return;
+    asSprite_ = asSprite;
     const float level = std::log2(texelsPerPixel);
     // A picture without smaller levels of its own keeps the GPU's mipmaps where it is drawn small.
     if (storedLevels_ == 1) {
@@ -200,13 +239,17 @@ DeviceTexture* Texture::Resolve(RenderDevice& device) const {
         upload.mipmaps = false;
         upload.rgba = LevelPixels(level, scratch);
         if (!upload.rgba) return nullptr;
+        columnTop_ = {};
+        HoldAsColumnTop(upload);
     } else if (pictures) {
+        columnTop_ = {};
         if (!LoadPixels()) return nullptr;
         upload.rgba = pixels_.data();
         for (size_t l = 1; l < levelStart_.size(); ++l) upload.smallerLevels.push_back(pixels_.data() + levelStart_[l]);
     }
     handle_.reset();  // before the new one: the GPU need not hold both
     handle_ = device.CreateTexture(upload);
+    if (!handle_) columnTop_ = {};
     handleDevice_ = handle_ ? device.serial() : 0;
     handleLevel_ = level;
     // The GPU keeps its copy; a file can be read (a maker's picture made) again should another

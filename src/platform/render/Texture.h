@@ -13,6 +13,7 @@ namespace engine {
 
 class DeviceTexture;
 class RenderDevice;
+struct TextureUpload;
 
 struct TextureSettings {
     bool repeat = false;      // wraps around (terrain fill, noise) instead of clamping at the edge
@@ -73,7 +74,20 @@ public:
     // mipmaps: as sharp as a mipmapped picture, far cheaper for a software GPU to draw, and smaller.
     // A level is kept while the size stays within three quarters of a level of it; only then is
     // another level uploaded. Until asked (emitters, passes' noise), the GPU gets every level.
-    void DrawnAt(float texelsPerPixel) const;
+    // `asSprite`: drawn only as quads (QuadBatch), which can draw it from two pictures (ColumnTop).
+    void DrawnAt(float texelsPerPixel, bool asSprite = false) const;
+
+    // A picture drawn as a sprite from one level whose upper rows are each one colour (a sky) is
+    // held as two: from `splitV` up (v from the bottom) by `column`, one pixel wide and as high as
+    // the level, drawn with the same texture coordinates; below it by the GPU's copy of this
+    // picture, which then holds only the lower half of the level (its v doubled). Both give the
+    // very pixels the whole level gives there. Null while the picture is held whole; known once
+    // resolved.
+    struct ColumnTop {
+        std::shared_ptr<Texture> column;
+        float splitV = 1;
+    };
+    const ColumnTop* columnTop() const { return columnTop_.column ? &columnTop_ : nullptr; }
 
     // The device's copy, made (again) when the device differs from the last one asked, or another
     // level is wanted.
@@ -91,6 +105,8 @@ protected:
 private:
     // Reads the file's pixels when they are not in memory; false (logged once) when it cannot.
     bool LoadPixels() const;
+    // Makes the upload the lower half of its level, and the column above it, where ColumnTop says.
+    bool HoldAsColumnTop(TextureUpload& upload) const;
     // One level's pixels for an upload: from memory, or read from the file into `scratch`.
     const uint8_t* LevelPixels(int level, std::vector<uint8_t>& scratch) const;
 
@@ -103,6 +119,8 @@ private:
     mutable bool loadFailed_ = false;
     int storedLevels_ = 1;                       // levels the file holds (the build's form has all)
     mutable int wantedLevel_ = -1;               // -1: every level, with mipmaps
+    mutable bool asSprite_ = false;              // may be held as two (ColumnTop)
+    mutable ColumnTop columnTop_;
     mutable std::unique_ptr<DeviceTexture> handle_;
     mutable uint64_t handleDevice_ = 0;
     mutable int handleLevel_ = -1;

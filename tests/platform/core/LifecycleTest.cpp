@@ -243,3 +243,27 @@ TEST_F(LifecycleTest, EachComponentGetsItsOwnFrameHooksEveryFrame) {
     EXPECT_EQ(Only("late."), (std::vector<std::string>{"late.LateUpdate"}));
     EXPECT_EQ(Only("p.Update"), (std::vector<std::string>{"p.Update"}));
 }
+
+// A component takes its frame hooks from its Start on, yet in the order the components joined the
+// world, however late it starts; one that takes its own object away in its Start is gone from them.
+struct LeavesInStart : Component {
+    void Start() override { world().DestroyImmediate(gameObject()); }
+    void Update() override { gCalls.push_back("leaver.Update"); }
+};
+
+TEST_F(LifecycleTest, LateStartersTakeTheirHooksInJoiningOrder) {
+    world.CreateGameObject("a").AddComponent<Probe>("a");
+    auto& hidden = world.CreateGameObject("b");
+    hidden.SetActive(false);
+    hidden.AddComponent<Probe>("b");
+    world.CreateGameObject("c").AddComponent<Probe>("c");
+    world.CreateGameObject("leaver").AddComponent<LeavesInStart>();
+    world.Frame(kFrame);
+    EXPECT_EQ(Only("b."), std::vector<std::string>{});
+    hidden.SetActive(true);
+    world.Frame(kFrame);  // b starts
+    gCalls.clear();
+    world.Frame(kFrame);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "a.Update", "b.Update",
+                                                "c.Update", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}));
+}

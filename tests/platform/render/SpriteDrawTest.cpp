@@ -113,6 +113,43 @@ TEST_F(SpriteDrawTest, TiledSpritesRepeatThePictureOverTheirSizeCuttingTheLastTi
     EXPECT_TRUE(Near(At({-0.5f, 0.5f, 0}), kSky)) << "one row high";
 }
 
+// A backdrop whose upper rows are each one colour (a sky) is held as one column of pixels above and
+// the lower half of the picture below, and draws what the whole picture draws: upright or turned,
+// to within a step of rounding where the two meet. The same picture with a few pixels of its top
+// rows changed outside the part drawn is held whole, and draws the reference.
+TEST_F(SpriteDrawTest, ABackdropHeldAsAColumnOfSkyAndItsLowerHalfDrawsTheWholePicturesPixels) {
+    constexpr int kW = 64, kH = 32, kSkyRows = 24;
+    auto picture = [](bool whole) {
+        std::vector<uint8_t> px;  // top row first
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const bool sky = y < kSkyRows;
+                const auto shade = static_cast<uint8_t>(sky ? 40 + y * 8 : (x * 37 + y * 11) % 256);
+                px.insert(px.end(), {shade, static_cast<uint8_t>(sky ? 120 : 255 - shade), static_cast<uint8_t>(sky ? 250 - y * 4 : 60), 255});
+                if (whole && sky && x >= kW - 2) px[px.size() - 4] ^= 0x55;  // never drawn: columns past the sprite's
+            }
+        auto texture = Texture::FromPixels(kW, kH, px);
+        texture->SetRepeat(true, false);
+        return texture;
+    };
+    for (float degrees : {0.0f, 12.0f}) {
+        std::vector<uint8_t> frames[2];
+        for (bool whole : {false, true}) {
+            auto texture = picture(whole);
+            auto& r = AddSprite(Sprite::Create(texture, PixelRect{4, 0, kW - 8, kH}, {0.5f, 0.5f}, 4), {0.3f, 0.2f, 0});
+            r.transform().SetRotation(degrees);
+            world.Frame(1 / 60.f);
+            EXPECT_EQ(texture->columnTop() == nullptr, whole) << degrees;
+            frames[whole] = Frame();
+            world.DestroyImmediate(r.gameObject());
+        }
+        ASSERT_EQ(frames[0].size(), frames[1].size());
+        int largest = 0;
+        for (size_t i = 0; i < frames[0].size(); ++i) largest = std::max(largest, std::abs(frames[0][i] - frames[1][i]));
+        EXPECT_LE(largest, 1) << degrees;
+    }
+}
+
 // A picture tiled side by side only (a backdrop) is clamped at its top and bottom: filtered, its
 // top row shows no trace of its bottom row (a line of ground along the sky), as it does when it
 // also repeats upward.

@@ -196,6 +196,47 @@ TEST(TextureFromMakerTest, AGlyphPageIsDrawnAgainTheSameFromTheFont) {
     }
 }
 
+// Only a picture drawn as a sprite from one level, with more than half of it from the top one
+// colour a row and no vertical repeat, is held as a column and its lower half.
+TEST(TextureColumnTopTest, OnlyASpriteWhoseUpperHalfIsOneColourARowIsHeldAsTwo) {
+    auto picture = [](int skyRows, bool repeatUp) {
+        std::vector<uint8_t> px;  // top row first: rows of one colour each, then a pattern
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 8; ++x) px.insert(px.end(), {uint8_t(y * 10), uint8_t(y < skyRows ? 90 : x * 30), 200, 255});
+        auto texture = Texture::FromPixels(8, 16, px);
+        texture->SetRepeat(true, repeatUp);
+        return texture;
+    };
+    struct Case {
+        int skyRows;
+        bool asSprite, repeatUp, held;
+    };
+    const Case cases[] = {{11, true, false, true}, {16, true, false, true}, {10, true, false, false},
+                          {11, false, false, false}, {11, true, true, false}};
+    for (const Case& c : cases) {
+        auto texture = picture(c.skyRows, c.repeatUp);
+        texture->DrawnAt(0.5f, c.asSprite);
+        UploadRecorder gpu;
+        ASSERT_NE(texture->Resolve(gpu), nullptr);
+        ASSERT_EQ(gpu.uploads.size(), 1u);
+        EXPECT_EQ(gpu.uploads[0].height, c.held ? 8 : 16) << c.skyRows;
+        const Texture::ColumnTop* top = texture->columnTop();
+        ASSERT_EQ(top != nullptr, c.held) << c.skyRows;
+        if (!top) continue;
+        EXPECT_EQ(top->column->width(), 1);
+        EXPECT_EQ(top->column->height(), 16);
+        EXPECT_GT(top->splitV * 16, 16 - c.skyRows + 0.5f) << "the column is read only where the rows are one colour";
+        EXPECT_LT(top->splitV * 16, 7.5f) << "the lower half is read only below its top row";
+        for (int y = 0; y < 16; ++y)
+            EXPECT_NEAR(top->column->GetPixel(0, y).r, texture->GetPixel(0, y).r, 1e-6) << y;
+        texture->DrawnAt(0.5f, false);  // drawn some other way: whole again
+        texture->SetSmooth(false);
+        ASSERT_NE(texture->Resolve(gpu), nullptr);
+        EXPECT_EQ(gpu.uploads.back().height, 16);
+        EXPECT_EQ(texture->columnTop(), nullptr);
+    }
+}
+
 // Drawn smaller or larger, the GPU gets the one level nearest the size the picture is seen at,
 // and keeps it while the size stays within three quarters of a level.
 TEST(TextureLevelsTest, TheLevelNearestTheDrawnSizeIsUploadedWithHysteresis) {
