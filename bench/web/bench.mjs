@@ -97,8 +97,8 @@ for (let run = 0; run < options.runs; ++run) {
   desktopFrames.push(desktopFrame());
 }
 const ratios = browserFrames.map((b, i) => b / desktopFrames[i]);
-console.log(`first load, bytes sent by the server (goal ≤ 20 MB): ${(best(loads.map((l) => l.bytes)) / 1e6).toFixed(2)} MB`);
+console.log(`first load, bytes sent by the server (goal ≤ 20 MB): ${range(loads.map((l) => l.bytes / 1e6), 2)} MB`);
 console.log(`opening the page to the main menu's first frame (goal ≤ 4 s): ${range(loads.map((l) => l.firstFrame / 1000), 2)} s`);
 console.log(`drawn frame of Usa1 at 1280x720, browser: ${range(browserFrames.map((s) => s * 1000), 1)} ms`);
 console.log(`drawn frame of Usa1 at 1280x720, desktop window: ${range(desktopFrames.map((s) => s * 1000), 1)} ms`);
-console.log(`browser against desktop: ${range(ratios, 1)}x`);
+console.log(`browser against desktop: ${range(ratios, 2)}x`);

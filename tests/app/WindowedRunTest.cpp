@@ -49,8 +49,9 @@ TEST(WindowedRun, SecondsAreSecondsOfTheRun) {
     if (!run.windowMade) GTEST_SKIP() << "no window can be made here";
     EXPECT_GE(run.took, 1.5);
     // The game's clock ran as long as the run, frames of any length (each at most a third of a
-    // second, as the game keeps them).
-    EXPECT_GT(run.report["time"].get<double>(), 1.2) << run.report.dump();
+    // second, as the game keeps them: on a loaded machine the window's first frames, its scene
+    // loading, take longer than that and the clock loses what they took beyond it).
+    EXPECT_GT(run.report["time"].get<double>(), 1.0) << run.report.dump();
     EXPECT_LT(run.report["time"].get<double>(), 1.8) << run.report.dump();
 }
 

@@ -179,10 +179,13 @@ async function pictureDifference(page, first, second) {
 // Usa1 driven with a finger held on the gas pedal from half a second in, to its completed panel.
 const DRIVE_SECONDS = 78;  // the finish at about 63 s, then the celebration of 11.3 s
 const GAS_AT_FRAME = 30;
+// The balloons rise on paths of their own: one seed, so the sweep meets the same ones every run.
+const DRIVE_SEED = 7;
 
 let browser;
 let server;
 let context;
+let kept;  // a browser of its own on a lasting profile: closed here too, or a failed run hangs
 
 before(async () => {
   browser = await playwright.chromium.launch(launchOptions());
@@ -190,6 +193,7 @@ before(async () => {
 });
 
 after(async () => {
+  await kept?.close();
   await browser?.close();
   server?.close();
   rmSync(scratch, { recursive: true, force: true });
@@ -450,15 +454,15 @@ describe('the page', () => {
     const level = desktopRun(['--scene', 'Usa1', '--frames', '2']);
     const gas = centreOf(level, 'GasPedal');
     const desktop = desktopRun(['--scene', 'Usa1', '--input', writeScript([{ at: GAS_AT_FRAME * FRAME, press: 'ui:GasPedal' }]),
-      '--seconds', String(DRIVE_SECONDS)]);
+      '--seconds', String(DRIVE_SECONDS), '--seed', String(DRIVE_SEED)]);
     assert.equal(desktop.level.state, 'completed');
 
     const profile = mkdtempSync(join(scratch, 'profile-'));
     const persistent = () => playwright.chromium.launchPersistentContext(profile, {
       ...launchOptions(), viewport: { width: WIDTH, height: HEIGHT }, hasTouch: true,
     });
-    let kept = await persistent();
-    let game = await openGame(kept, server, { scene: 'Usa1', fixed: 1, seconds: DRIVE_SECONDS, report: 1 });
+    kept = await persistent();
+    let game = await openGame(kept, server, { scene: 'Usa1', fixed: 1, seconds: DRIVE_SECONDS, seed: DRIVE_SEED, report: 1 });
     await game.open();
     await game.at(GAS_AT_FRAME, () => game.fingerDown(gas));
     // Once the celebration's balloons are up, a second finger sweeps across the sky, the first
@@ -495,5 +499,6 @@ describe('the page', () => {
     game = await openGame(kept, server, {});
     await again();
     await kept.close();
+    kept = undefined;
   });
 });
