@@ -14,6 +14,9 @@ namespace {
 // The loaders are there for anyone who includes a texture, with or without a renderer.
 const bool gLoadersInstalled = (RenderAssets::InstallLoaders(), true);
 
+// Draws in a row that would all do with a coarser level before a picture gives its level up.
+constexpr int kDrawsBeforeCoarser = 32;
+
 // A picture file's pixels as a texture stores them: bottom row first, premultiplied if asked.
 void ToStored(std::vector<uint8_t>& rgba, int width, int height, const TextureSettings& settings) {
     FlipRows(rgba, width, height);
@@ -197,13 +200,29 @@ void Texture::DrawnAt(float texelsPerPixel, bool asSprite) const {
     if (!(texelsPerPixel > 0)) return;
     asSprite_ = asSprite;
     const float level = std::log2(texelsPerPixel);
-    // A picture without smaller levels of its own keeps the GPU's mipmaps where it is drawn small.
+    // A picture without smaller levels of its own keeps the GPU's mipmaps where it is drawn small:
+    // those serve any size, so they are what is taken at once.
+    int wanted;
+    bool finer;
     if (storedLevels_ == 1) {
-        wantedLevel_ = level > 0.75f ? -1 : 0;
+        wanted = level > 0.75f ? -1 : 0;
+        finer = wanted < 0;
+    } else {
+        if (wantedLevel_ >= 0 && std::fabs(level - static_cast<float>(wantedLevel_)) <= 0.75f) {
+            coarserDraws_ = 0;
+            return;
+        }
+        wanted = std::clamp(static_cast<int>(std::lround(level)), 0, storedLevels_ - 1);
+        finer = wantedLevel_ >= 0 && wanted < wantedLevel_;
+    }
+    if (wanted == wantedLevel_ || finer || !drawn_) {
+        coarserDraws_ = 0;
+    } else if (++coarserDraws_ < kDrawsBeforeCoarser) {
         return;
     }
-    if (wantedLevel_ >= 0 && std::fabs(level - static_cast<float>(wantedLevel_)) <= 0.75f) return;
-    wantedLevel_ = std::clamp(static_cast<int>(std::lround(level)), 0, storedLevels_ - 1);
+    drawn_ = true;
+    wantedLevel_ = wanted;
+    coarserDraws_ = 0;
 }
 
 const uint8_t* Texture::LevelPixels(int level, std::vector<uint8_t>& scratch) const {

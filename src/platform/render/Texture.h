@@ -74,6 +74,9 @@ public:
     // mipmaps: as sharp as a mipmapped picture, far cheaper for a software GPU to draw, and smaller.
     // A level is kept while the size stays within three quarters of a level of it; only then is
     // another level uploaded. Until asked (emitters, passes' noise), the GPU gets every level.
+    // A picture drawn at several sizes at once (the counter's coin and the coins flying to it)
+    // takes at once what its finest drawing needs, and gives it up only after a run of draws
+    // that all would do with less, not at every draw.
     // `asSprite`: drawn only as quads (QuadBatch), which can draw it from two pictures (ColumnTop).
     void DrawnAt(float texelsPerPixel, bool asSprite = false) const;
 
@@ -119,6 +122,8 @@ private:
     mutable bool loadFailed_ = false;
     int storedLevels_ = 1;                       // levels the file holds (the build's form has all)
     mutable int wantedLevel_ = -1;               // -1: every level, with mipmaps
+    mutable bool drawn_ = false;                 // DrawnAt asked at least once
+    mutable int coarserDraws_ = 0;               // draws in a row that would do with less
     mutable bool asSprite_ = false;              // may be held as two (ColumnTop)
     mutable ColumnTop columnTop_;
     mutable std::unique_ptr<DeviceTexture> handle_;

@@ -259,13 +259,57 @@ TEST(TextureLevelsTest, TheLevelNearestTheDrawnSizeIsUploadedWithHysteresis) {
     };
     const Step steps[] = {{1.37f, 64}, {1.6f, 64}, {1.8f, 32}, {1.3f, 32}, {1.1f, 64}, {0.25f, 64}, {5.0f, 16}, {100, 1}};
     for (const Step& s : steps) {
-        texture->DrawnAt(s.texelsPerPixel);
-        texture->Resolve(gpu);
+        for (int frame = 0; frame < 40; ++frame) {  // a drawing that stays at that size a while
+            texture->DrawnAt(s.texelsPerPixel);
+            texture->Resolve(gpu);
+        }
         EXPECT_EQ(gpu.uploads.back().width, s.width) << s.texelsPerPixel;
         EXPECT_FALSE(gpu.uploads.back().mipmaps);
         EXPECT_EQ(gpu.uploads.back().smallerLevels, 0u);
     }
     EXPECT_EQ(gpu.uploads.size(), 6u) << "an upload only where the level changed";
+}
+
+// One picture drawn at two sizes in every frame (the counter's coin and a coin flying to it),
+// with or without smaller levels of its own, is held as its finer drawing needs, uploaded once;
+// when only one drawing is left, what it does not need is given up after a while.
+TEST(TextureLevelsTest, APictureDrawnAtTwoSizesIsNotUploadedAtEveryDraw) {
+    test_support::TempDir dir("levels");
+    std::vector<uint8_t> px(64 * 32 * 4, 200);
+    std::string error;
+    ASSERT_TRUE(TextureFile::Write(dir / "p.brtx", 64, 32, px, error)) << error;
+    struct Case {
+        std::shared_ptr<Texture> texture;
+        int bothWidth;  // on the GPU while drawn at both sizes
+        bool bothMipmaps;
+        float alone;  // then drawn at this size only
+        int aloneWidth;
+        bool aloneMipmaps;
+    };
+    // Of a picture with no smaller levels of its own, the GPU's mipmaps serve both sizes.
+    Case cases[] = {{Texture::FromFile(dir / "p.brtx"), 64, false, 4.5f, 16, false},
+                    {Texture::FromPixels(64, 32, px), 64, true, 0.8f, 64, false}};
+    for (Case& c : cases) {
+        ASSERT_NE(c.texture, nullptr);
+        UploadRecorder gpu;
+        for (int frame = 0; frame < 100; ++frame) {
+            c.texture->DrawnAt(frame % 2 ? 0.8f : 4.5f);
+            c.texture->Resolve(gpu);
+            c.texture->DrawnAt(frame % 2 ? 4.5f : 0.8f);
+            c.texture->Resolve(gpu);
+        }
+        ASSERT_LE(gpu.uploads.size(), 2u) << "taken at its first draw, and the finer one at once";
+        EXPECT_EQ(gpu.uploads.back().width, c.bothWidth);
+        EXPECT_EQ(gpu.uploads.back().mipmaps, c.bothMipmaps);
+        const size_t before = gpu.uploads.size();
+        for (int frame = 0; frame < 100; ++frame) {
+            c.texture->DrawnAt(c.alone);
+            c.texture->Resolve(gpu);
+        }
+        EXPECT_EQ(gpu.uploads.size(), before + 1);
+        EXPECT_EQ(gpu.uploads.back().width, c.aloneWidth);
+        EXPECT_EQ(gpu.uploads.back().mipmaps, c.aloneMipmaps);
+    }
 }
 
 }  // namespace
