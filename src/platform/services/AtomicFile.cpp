@@ -189,7 +189,11 @@ bool KeepAside(const std::filesystem::path& path, std::string* error, std::files
     std::filesystem::path aside;
     for (int copy = 1; copy <= kDamagedCopies; ++copy) {
         aside = path;
-        aside += copy == 1 ? std::string(".damaged") : "." + std::to_string(copy) + ".damaged";
+        if (copy > 1) {
+            aside += ".";
+            aside += std::to_string(copy);
+        }
+        aside += ".damaged";
         struct stat st {};
         if (::lstat(aside.c_str(), &st) != 0 && errno == ENOENT) break;
     }

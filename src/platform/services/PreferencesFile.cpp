@@ -46,7 +46,9 @@ void ReadLines(Read& read, std::string_view text) {
         if (!line.empty() && (line.back() == ',' || line.back() == '}')) line.remove_suffix(1);
         trim();
         if (line.empty()) continue;
-        json entry = json::parse("{" + std::string(line) + "}", nullptr, false);
+        std::string object = "{";
+        object.append(line).append("}");
+        json entry = json::parse(object, nullptr, false);
         if (entry.is_discarded() || !entry.is_object() || entry.empty())
             ++read.lost;
         else
