@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/core/ComponentIndex.h"
+
 namespace engine {
 
 // Counts every change, in any world, that may change which objects and components are live or
@@ -14,6 +16,15 @@ public:
 
 private:
     static inline uint64_t count_ = 0;
+};
+
+// When a world's live objects were last worked out: equal stamps, the same live objects.
+struct LiveStamp {
+    const void* world = nullptr;
+    uint64_t components = 0, live = 0;
+
+    static LiveStamp Of(const void* world) { return {world, ComponentIndex::Changes(), LiveChanges::Count()}; }
+    bool operator==(const LiveStamp&) const = default;
 };
 
 }  // namespace engine

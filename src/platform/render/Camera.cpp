@@ -24,13 +24,12 @@ std::vector<Camera*> Camera::AllCameras(const World& world) {
     // enabled or marked for destruction (asked for every frame, with a hidden menu's cameras about);
     // their depths are code's to change at any time, so the order is worked out each call.
     struct Live {
-        const World* world = nullptr;
-        uint64_t components = 0, live = 0;
+        LiveStamp stamp;
         std::vector<Camera*> cameras;
     };
     static Live kept;
-    if (kept.world != &world || kept.components != ComponentIndex::Changes() || kept.live != LiveChanges::Count()) {
-        kept = {&world, ComponentIndex::Changes(), LiveChanges::Count(), {}};
+    if (kept.stamp != LiveStamp::Of(&world)) {
+        kept = {LiveStamp::Of(&world), {}};
         for (Camera* c : world.ComponentsOfType<Camera>())
             if (detail::FoundLive(c) && c->enabled()) kept.cameras.push_back(c);
     }

@@ -99,8 +99,7 @@ namespace {
 // went and nothing was activated, moved to another parent, enabled or marked for destruction: a
 // level's frame then visits its few shown controls, not the hidden panels' many.
 struct LiveUi {
-    const World* world = nullptr;
-    uint64_t components = 0, live = 0;
+    LiveStamp stamp;
     std::vector<AspectRatioFitter*> fitters;  // parents before children
     std::vector<HorizontalLayoutGroup*> rows;
     std::vector<Canvas*> canvases;
@@ -109,10 +108,8 @@ struct LiveUi {
 
 const LiveUi& LiveUiOf(World& world) {
     static LiveUi ui;
-    if (ui.world == &world && ui.components == ComponentIndex::Changes() && ui.live == LiveChanges::Count()) return ui;
-    ui.world = &world;
-    ui.components = ComponentIndex::Changes();
-    ui.live = LiveChanges::Count();
+    if (ui.stamp == LiveStamp::Of(&world)) return ui;
+    ui.stamp = LiveStamp::Of(&world);
     std::vector<std::pair<int, AspectRatioFitter*>> fitters;
     for (AspectRatioFitter* fitter : world.ComponentsOfType<AspectRatioFitter>())
         if (!fitter->destroyPending() && fitter->isActiveAndEnabled()) fitters.emplace_back(Depth(fitter->transform()), fitter);
