@@ -200,7 +200,7 @@ public:
                 const double mean = run.real_accumulated_time / static_cast<double>(run.iterations);
                 seconds[name.substr(0, name.find('/'))] = mean;
                 if (auto it = run.counters.find("ratio"); it != run.counters.end())
-                    steady[name.ends_with("/1") ? 1 : 0] = {mean, run.counters.at("bare_step_us").value, it->second.value,
+                    steady[name.find("Frame/1") != std::string::npos ? 1 : 0] = {mean, run.counters.at("bare_step_us").value, it->second.value,
                                                             run.counters.at("saving_us").value, run.counters.at("ratio_unsaved").value};
             }
     }
