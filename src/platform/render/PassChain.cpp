@@ -174,8 +174,7 @@ bool PassChain::PrepareOverlays() {
     }
     // All the runs are laid one over the other in one picture at the finest resolution among them
     // (on each axis), which is then laid over the screen's picture once: one full-screen blend,
-    // whatever the weather.
-    for (const Step& q : quadSteps_) finest = {std::max(finest.x, q.shader->overlayScale().x), std::max(finest.y, q.shader->overlayScale().y)};
+    // whatever the weather. A step drawn as quads does not make it finer (see Finish).
     const RenderTexture& screen = *base_;
     auto size = [&](float scale, int side) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(side) * scale))); };
     RenderTexture& all = resources_.Overlay(0, size(finest.x, screen.width()), size(finest.y, screen.height()));
@@ -220,15 +219,17 @@ int PassChain::Finish(RenderTexture& target) {
             Copy(device_, *base_, target);
             ++draws_;
         }
-        // A step drawn as quads lays its veil (one colour) and then its quads over the other
-        // overlays' small picture when there is one: a quarter of the pixels, and the picture is
-        // laid over the screen once anyway. Alone, both go over the whole picture, with no
-        // full-screen picture to lay at all.
-        // Quads need at least their own resolution on both axes (round flakes stay round).
+        // A step drawn as quads lays its veil (one colour) over the other overlays' small picture
+        // when there is one: a fraction of the pixels, and the picture is laid over the screen once
+        // anyway. Its quads go there too when the picture is fine enough for them on both axes
+        // (round flakes stay round), else over the screen once the picture is laid: quads cost
+        // little whatever they cover, while a finer small picture would cost every other step a
+        // copy into it. Alone, both go over the whole picture, with no full-screen picture to lay.
         auto fineEnough = [&](const Step& q) {
             const Vector2 own = q.shader->overlayScale();
             return finestScale_.x >= own.x && finestScale_.y >= own.y;
         };
+        RenderTexture& veils = overlay_ ? *overlay_ : target;
         RenderTexture& into = overlay_ && std::all_of(quadSteps_.begin(), quadSteps_.end(), fineEnough) ? *overlay_ : target;
         auto layOverlay = [&] {
             if (!overlay_) return;
@@ -237,15 +238,16 @@ int PassChain::Finish(RenderTexture& target) {
             Graphics::DrawFullScreen(device_, *BuiltinShaders::Copy(), over, target, BlendMode::Premultiplied);
             ++draws_;
         };
+        for (const Step& q : quadSteps_) {
+            if (q.under.a <= 0) continue;
+            std::vector<ShaderValue> values;
+            Graphics::AppendFullScreenValues(veils, veils, values);
+            values.push_back(ShaderValue::Vector("_Color", q.under.r, q.under.g, q.under.b, q.under.a));
+            Graphics::DrawFullScreen(device_, *BuiltinShaders::Flat(), values, veils, BlendMode::Premultiplied);
+            ++draws_;
+        }
         if (&into == &target) layOverlay();
         for (const Step& q : quadSteps_) {
-            if (q.under.a > 0) {
-                std::vector<ShaderValue> values;
-                Graphics::AppendFullScreenValues(into, into, values);
-                values.push_back(ShaderValue::Vector("_Color", q.under.r, q.under.g, q.under.b, q.under.a));
-                Graphics::DrawFullScreen(device_, *BuiltinShaders::Flat(), values, into, BlendMode::Premultiplied);
-                ++draws_;
-            }
             std::vector<ShaderValue> values;
             Graphics::AppendFullScreenValues(into, into, values);
             values.insert(values.end(), q.values.begin(), q.values.end());

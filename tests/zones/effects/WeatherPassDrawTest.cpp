@@ -192,6 +192,30 @@ TEST_F(WeatherPassDrawTest, SnowLaidAloneIsDrawnAsItsFlakesWhereTheFullScreenSno
     Time::SetTimeScale(1);
 }
 
+// Snow laid over rain (drawn in a picture half as wide and a quarter as high as the screen): the
+// snow's veil goes into the rain's picture, and its flakes, which that picture is too coarse for,
+// over the screen after it, so the rain needs no picture of its own copied into a finer one. The
+// look is the full-screen snow's over the same rain.
+TEST_F(WeatherPassDrawTest, SnowOverRainLaysItsVeilInTheRainsPictureAndItsFlakesOverTheScreen) {
+    Add<D2RainsPE>("D2Rains");
+    auto& snow = Add<D2SnowsPE>("D2Snows");
+    snow.ParticleMultiplier = 20;
+    world.RunFrames(40, kFrame);
+    Time::SetTimeScale(0);
+    world.Frame(kFrame);
+    world.Frame(kFrame);
+    EXPECT_EQ(renderer->stats().passDraws, 4) << "the rain, the veil, one picture laid over the screen, the flakes";
+    auto quads = Frame();
+    snow.Shader = SnowWithoutQuads();
+    world.Frame(kFrame);
+    world.Frame(kFrame);
+    auto whole = Frame();
+    ASSERT_NE(quads, whole) << "the flakes were drawn another way";
+    EXPECT_LT(CoarseDifference(quads, whole, kWidth, kHeight), 2.5);
+    EXPECT_NEAR(AddedLight(quads, plain) / AddedLight(whole, plain), 1.0, 0.12) << "as much rain, snow, veil and flakes";
+    Time::SetTimeScale(1);
+}
+
 TEST_F(WeatherPassDrawTest, SnowUnderAnotherPassIsDrawnAsItsFullScreenOverlay) {
     auto& snow = Add<D2SnowsPE>("D2Snows");
     Add<D2FogsPE>("D2Fogs");  // over the snow: the snow is not the last to be laid
