@@ -19,6 +19,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BareTruck.h"
@@ -28,6 +29,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/EdgeCollider2D.h"
 #include "platform/services/AtomicFile.h"
+#include "platform/services/PlayerPrefs.h"
 
 extern char** environ;
 
@@ -80,16 +82,18 @@ const Usa1Ground& Ground() {
     return ground;
 }
 
-// The time the game spends writing its files whole and renaming them into place while `on`: a level
+// The time the frames spend writing files whole and renaming them into place while `on`: a level
 // saves the coin count with every coin it credits (about one a second and a half of Usa1's road),
-// which no instruction count shows.
+// which no instruction count shows. The program saves preferences on a thread of their own, so
+// only what is written on the frames' thread counts.
 struct SaveClock {
     bool on = false;
     double seconds = 0;
+    std::thread::id frames = std::this_thread::get_id();
     std::chrono::steady_clock::time_point began;
     void Watch() {
         engine::SetFileWriteObserver([this](const std::filesystem::path&, std::string_view, bool done) {
-            if (!on) return;
+            if (!on || std::this_thread::get_id() != frames) return;
             if (!done) began = std::chrono::steady_clock::now();
             else seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         });
@@ -100,13 +104,17 @@ struct SaveClock {
 // Box2D (one step of 0.02 s, gas held): each second of play (60 frames) is followed by the same
 // second of the bare truck (50 steps), so both meet the same load of a shared machine. The time is
 // the frame's; the counters hold the bare step's, the ratio, and the frames' share spent saving.
+// With argument 1 the coins are saved as the program saves them, beside the frames; with 0 in the
+// frame that credits them, as the game did before.
 void BM_SteadyHeadlessFrame(benchmark::State& state) {
+    const bool beside = state.range(0) == 1;
     const Usa1Ground& g = Ground();
     double frames = 0, steps = 0;
     SaveClock saves;
     saves.Watch();
     for (auto _ : state) {
         auto game = Usa1();
+        engine::PlayerPrefs::SaveInBackground(beside);
         bench::RawTrack bare(g.points, g.friction, g.start);
         for (int i = 0; i < 60; ++i) game->Frame(Game::FixedFrameTime());  // under way
         for (int i = 0; i < 50; ++i) bare.Step();
@@ -180,26 +188,27 @@ void BM_HeadlessLevel60s(benchmark::State& state) {
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> seconds;  // mean per iteration
-    double bareStep = 0, ratio = 0, saving = 0, ratioUnsaved = 0;
+    struct Steady {
+        double frame = 0, bareStep = 0, ratio = 0, saving = 0, ratioUnsaved = 0;
+    };
+    std::map<int, Steady> steady;  // by where the coins are saved: 1 beside the frames, 0 in them
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                seconds[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-                if (auto it = run.counters.find("ratio"); it != run.counters.end()) {
-                    ratio = it->second.value;
-                    bareStep = run.counters.at("bare_step_us").value;
-                    saving = run.counters.at("saving_us").value;
-                    ratioUnsaved = run.counters.at("ratio_unsaved").value;
-                }
+                const std::string name = run.benchmark_name();
+                const double mean = run.real_accumulated_time / static_cast<double>(run.iterations);
+                seconds[name.substr(0, name.find('/'))] = mean;
+                if (auto it = run.counters.find("ratio"); it != run.counters.end())
+                    steady[name.find("Frame/1") != std::string::npos ? 1 : 0] = {mean, run.counters.at("bare_step_us").value, it->second.value,
+                                                            run.counters.at("saving_us").value, run.counters.at("ratio_unsaved").value};
             }
     }
 };
 
 }  // namespace
 
-BENCHMARK(BM_SteadyHeadlessFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SteadyHeadlessFrame)->Arg(1)->Arg(0)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeadlessLevel60s)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
@@ -210,17 +219,21 @@ int main(int argc, char** argv) {
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    if (reporter.ratio > 0) PrintSameness();
+    if (!reporter.steady.empty()) PrintSameness();
     auto& s = reporter.seconds;
     std::printf("\nUsa1 headless, gas held                        figure       target\n");
-    if (s.count("BM_SteadyHeadlessFrame"))
-        std::printf("steady headless frame                        %8.2f us    (%.0fx real time at 60 fps)\n",
-                    s["BM_SteadyHeadlessFrame"] * 1e6, (1.0 / 60) / s["BM_SteadyHeadlessFrame"]);
-    if (reporter.ratio > 0) {
-        std::printf("bare Box2D step of the same truck and ground %8.2f us    (in the same run, second by second)\n", reporter.bareStep);
-        std::printf("the frame against the bare step              %8.2fx     <= 1.5x\n", reporter.ratio);
-        std::printf("  of the frame, saving the coins (files)     %8.2f us    (one file written and renamed for each coin)\n", reporter.saving);
-        std::printf("  the frame less its saves, against the step %8.2fx\n", reporter.ratioUnsaved);
+    if (reporter.steady.count(1)) {
+        const auto& now = reporter.steady[1];
+        std::printf("steady headless frame                        %8.2f us    (%.0fx real time at 60 fps)\n", now.frame * 1e6,
+                    (1.0 / 60) / now.frame);
+        std::printf("bare Box2D step of the same truck and ground %8.2f us    (in the same run, second by second)\n", now.bareStep);
+        std::printf("the frame against the bare step              %8.2fx     <= 1.5x (coins saved beside the frames)\n", now.ratio);
+        std::printf("  of the frame, writing files                %8.2f us\n", now.saving);
+    }
+    if (reporter.steady.count(0)) {
+        const auto& before = reporter.steady[0];
+        std::printf("  with the coins saved in the frame          %8.2fx     (%.2f us a frame writing them; less that, %.2fx)\n",
+                    before.ratio, before.saving, before.ratioUnsaved);
     }
     if (s.count("BM_HeadlessLevel60s"))
         std::printf("60 s of the level, the whole process         %8.1f ms    <= 50 ms (%.0fx real time now)\n",

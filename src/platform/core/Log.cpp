@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -13,11 +14,17 @@ bool& Echo() {
     static bool echo = true;
     return echo;
 }
+// A save on a thread of its own logs too.
+std::mutex& Guard() {
+    static std::mutex mutex;
+    return mutex;
+}
 // Keeps a run that logs every frame from growing without bound.
 constexpr size_t kMaxLines = 10000;
 }  // namespace
 
 void Log::Write(std::string_view message) {
+    std::lock_guard lock(Guard());
     auto& lines = Store();
     if (lines.size() >= kMaxLines) lines.erase(lines.begin(), lines.begin() + kMaxLines / 2);
     lines.emplace_back(message);
@@ -25,10 +32,17 @@ void Log::Write(std::string_view message) {
 }
 
 const std::vector<std::string>& Log::Lines() { return Store(); }
-void Log::Clear() { Store().clear(); }
-void Log::SetEcho(bool echo) { Echo() = echo; }
+void Log::Clear() {
+    std::lock_guard lock(Guard());
+    Store().clear();
+}
+void Log::SetEcho(bool echo) {
+    std::lock_guard lock(Guard());
+    Echo() = echo;
+}
 
 size_t Log::Count(std::string_view fragment) {
+    std::lock_guard lock(Guard());
     size_t n = 0;
     for (const auto& line : Store())
         if (line.find(fragment) != std::string::npos) ++n;

@@ -80,12 +80,15 @@ Platform::Platform(const PlatformSettings& settings) {
     UsageEvents::SetSink(&parts_->usageSink);
     if (settings.headless) Application::SetLinkOpener(&parts_->headlessLinks);
     SetFlushToDisk(!settings.headless);
+    // A coin's save (with its flushes to disk) must not hold up the frame that credits it.
+    PlayerPrefs::SaveInBackground(true);
     if (parts_->sdlInput) parts_->sdlInput->onPause = [this](bool paused) { Pause(paused); };
 }
 
 Platform::~Platform() {
     UsageEvents::SetSink(nullptr);
     parts_.reset();
+    PlayerPrefs::SaveInBackground(false);  // what is left is written
     SetFlushToDisk(true);
     ResetServices();
 }
@@ -130,6 +133,7 @@ void Platform::Pause(bool paused) {
     auto components = parts_->world.allComponents();
     for (auto& c : components)
         if (c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+    if (paused) PlayerPrefs::Flush();  // a phone may end a game in the background without a word
 }
 
 bool Platform::Screenshot(const std::filesystem::path& file, std::string* error) { return parts_->renderer->Screenshot(file, error); }

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <algorithm>
+#include <atomic>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -50,12 +51,11 @@ void RemoveStaleTemporaries(const std::filesystem::path& dir, const std::string&
     }
 }
 
-FileWriteObserver& Observer() {
-    static FileWriteObserver observer;
-    return observer;
-}
+// Made before main, so it outlives the preferences' save thread at the program's end.
+FileWriteObserver gObserver;
+FileWriteObserver& Observer() { return gObserver; }
 
-bool gFlushToDisk = true;
+std::atomic<bool> gFlushToDisk = true;  // read by saves on their own thread
 
 // Every change the game makes to its files ends here: a file renamed into its place (a finished
 // write, or a damaged file kept aside), then the folder flushed so the rename outlives a power cut.

@@ -32,7 +32,8 @@ void SetFlushToDisk(bool flush);
 
 // Told of every replacement by WriteFileAtomically: before anything of it is written (`done`
 // false) and once the new file is in place (`done` true, not called when the write failed). For
-// tools that check what a crash at any moment of a save leaves; nullptr removes it.
+// tools that check what a crash at any moment of a save leaves; nullptr removes it. It is called on
+// the thread that saves (preferences save on one of their own): set it while nothing is saved.
 using FileWriteObserver = std::function<void(const std::filesystem::path& path, std::string_view bytes, bool done)>;
 void SetFileWriteObserver(FileWriteObserver observer);
 

@@ -1,8 +1,12 @@
 #include "platform/services/PlayerPrefs.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/services/AtomicFile.h"
@@ -27,10 +31,22 @@ struct Store {
     file_format::Values synced;  // what the file held after the last read or save of this copy
     std::map<std::string, Change> changes;
     bool saidUnreadable = false;  // the open said the file cannot be read: its saves say it no more
+    uint64_t generation = 0;      // which opening of a file this is
 };
 Store& S() {
     static Store s;
     return s;
+}
+// An empty store in place of `old`: a save of the old one still under way leaves it alone.
+Store Reopened(const Store& old) {
+    Store s;
+    s.generation = old.generation + 1;
+    return s;
+}
+// Guards the store: the game's thread sets and reads while a save may be under way beside it.
+std::mutex& StoreMutex() {
+    static std::mutex mutex;
+    return mutex;
 }
 
 int32_t Clamp(int64_t v, int32_t min, int32_t max) { return static_cast<int32_t>(std::clamp<int64_t>(v, min, max)); }
@@ -41,18 +57,27 @@ std::optional<int32_t> IntIn(const file_format::Values& values, const std::strin
     return std::nullopt;
 }
 
-// Under the folder's lock: what the file holds now, with this copy's changes on top.
-void Save() {
-    auto& s = S();
-    if (s.file.empty()) return;
+// What a save works from: the store as it was when the save began. The file is read, merged and
+// written without the store's lock, so the game sets and reads on while a save is under way.
+struct Snapshot {
+    std::filesystem::path file;
+    file_format::Values values, synced;
+    std::map<std::string, Change> changes;
+    bool saidUnreadable = false;
+    uint64_t generation = 0;
+};
+
+// Under the folder's lock: what the file holds now, with the snapshot's changes on top. Returns
+// the values now in the file, or nullopt when nothing was written.
+std::optional<file_format::Values> WriteMerged(const Snapshot& s, bool& saidUnreadable) {
     FolderLock lock(s.file);
-    if (!lock.ok()) return SaveTrouble::Failed(kWriter, lock.error());
+    if (!lock.ok()) return SaveTrouble::Failed(kWriter, lock.error()), std::nullopt;
     FileContents now = ReadFileContents(s.file, file_format::kLargestFile + 1);
     if (now.state == FileContents::State::Unreadable) {
         if (!s.saidUnreadable) SaveTrouble::Failed(kWriter, s.file.string() + ": " + now.error + "; it is kept as it is");
-        return;
+        return std::nullopt;
     }
-    s.saidUnreadable = false;
+    saidUnreadable = false;
     file_format::Read there;
     if (now.state == FileContents::State::Read) there = file_format::Parse(now.bytes);
 
@@ -69,17 +94,121 @@ void Save() {
     }
     const std::string bytes = file_format::Write(merged);
     if (bytes.size() > file_format::kLargestFile)
-        return SaveTrouble::Failed(kWriter, "they would take more than " + std::to_string(file_format::kLargestFile >> 10) + " KB");
+        return SaveTrouble::Failed(kWriter, "they would take more than " + std::to_string(file_format::kLargestFile >> 10) + " KB"),
+               std::nullopt;
     std::string error;
     if (now.state == FileContents::State::Read && there.damaged) {
         std::filesystem::path aside;
-        if (!KeepAside(s.file, &error, &aside)) return SaveTrouble::Failed(kWriter, error);
+        if (!KeepAside(s.file, &error, &aside)) return SaveTrouble::Failed(kWriter, error), std::nullopt;
         Log::Write("Kept the damaged " + s.file.string() + " aside as " + aside.filename().string());
     }
-    if (!WriteFileAtomically(s.file, bytes, &error)) return SaveTrouble::Failed(kWriter, error);
-    s.values = s.synced = std::move(merged);
-    s.changes.clear();
+    if (!WriteFileAtomically(s.file, bytes, &error)) return SaveTrouble::Failed(kWriter, error), std::nullopt;
     SaveTrouble::Worked(kWriter);
+    return merged;
+}
+
+// One save of what this copy changed. Changes made while it writes stay for the next save, on top
+// of what this one wrote; a save that failed gives its changes back, under the newer ones.
+void SaveOnce() {
+    static std::mutex oneAtATime;
+    std::lock_guard one(oneAtATime);
+    Snapshot snap;
+    {
+        std::lock_guard lock(StoreMutex());
+        auto& s = S();
+        if (s.file.empty() || s.changes.empty()) return;
+        snap = Snapshot{s.file, s.values, s.synced, std::move(s.changes), s.saidUnreadable, s.generation};
+        s.changes.clear();
+    }
+    bool saidUnreadable = snap.saidUnreadable;
+    std::optional<file_format::Values> written = WriteMerged(snap, saidUnreadable);
+    std::lock_guard lock(StoreMutex());
+    auto& s = S();
+    if (s.generation != snap.generation) return;  // opened anew meanwhile
+    s.saidUnreadable = saidUnreadable;
+    if (written) {
+        s.synced = *written;
+        s.values = std::move(*written);
+        for (const auto& [key, change] : s.changes) {
+            if (change.set)
+                s.values[key] = *change.set;
+            else
+                s.values[key] = Clamp(int64_t{Clamp(IntIn(s.synced, key).value_or(0), change.min, change.max)} + change.added, change.min,
+                                      change.max);
+        }
+        return;
+    }
+    for (auto& [key, older] : snap.changes) {
+        auto it = s.changes.find(key);
+        if (it == s.changes.end()) {
+            s.changes.emplace(key, std::move(older));
+        } else if (!it->second.set) {
+            if (older.set)
+                it->second.set = s.values[key];  // set, then added to: the sum the game holds
+            else
+                it->second.added += older.added;
+        }
+    }
+}
+
+// Saves on a thread of its own: a request returns at once, and the sets made while a save is
+// under way go in the next one.
+class SaveWorker {
+public:
+    SaveWorker() : thread_([this] { Run(); }) {}
+    ~SaveWorker() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();  // after the last request is saved
+    }
+    void Request() {
+        {
+            std::lock_guard lock(mutex_);
+            pending_ = true;
+        }
+        wake_.notify_all();
+    }
+    void Flush() {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return !pending_ && !busy_; });
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return pending_ || stop_; });
+            if (!pending_) return;
+            pending_ = false;
+            busy_ = true;
+            lock.unlock();
+            SaveOnce();
+            lock.lock();
+            busy_ = false;
+            wake_.notify_all();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool pending_ = false, busy_ = false, stop_ = false;
+    std::thread thread_;
+};
+// Made when saving in the background begins, after everything a save uses, so that at the end of
+// the program it is gone (its last save written) before any of that.
+std::unique_ptr<SaveWorker>& WorkerHolder() {
+    static std::unique_ptr<SaveWorker> worker;
+    return worker;
+}
+SaveWorker* gWorker = nullptr;  // set and cleared on the game's thread only
+
+void Save() {
+    if (gWorker)
+        gWorker->Request();
+    else
+        SaveOnce();
 }
 
 bool Fits(const std::string& key, const std::string* text) {
@@ -93,18 +222,28 @@ bool Fits(const std::string& key, const std::string* text) {
 // tried again.
 void Set(const std::string& key, PlayerPrefs::Value value) {
     if (!Fits(key, std::get_if<std::string>(&value))) return;
-    S().values[key] = value;
-    S().changes[key] = Change{std::move(value)};
+    {
+        std::lock_guard lock(StoreMutex());
+        S().values[key] = value;
+        S().changes[key] = Change{std::move(value)};
+    }
     Save();
+}
+
+int32_t IntOf(const std::string& key, int32_t defaultValue) {
+    std::lock_guard lock(StoreMutex());
+    return IntIn(S().values, key).value_or(defaultValue);
 }
 }  // namespace
 
 void PlayerPrefs::Open(const std::filesystem::path& file) {
+    Flush();  // the last file's saves first
+    FileContents contents = ReadFileContents(file, file_format::kLargestFile + 1);
+    std::lock_guard lock(StoreMutex());
     auto& s = S();
-    s = Store{};
+    s = Reopened(s);
     s.file = file;
     SaveTrouble::Worked(kWriter);  // a new file: whatever the last one did
-    FileContents contents = ReadFileContents(file, file_format::kLargestFile + 1);
     if (contents.state == FileContents::State::Missing) return;  // first run
     if (contents.state == FileContents::State::Unreadable) {
         Log::Write("Preferences file " + file.string() + ": " + contents.error +
@@ -121,15 +260,40 @@ void PlayerPrefs::Open(const std::filesystem::path& file) {
         Log::Write("Preferences file " + file.string() + ": ignored " + std::to_string(read.skipped) + " bad entries");
 }
 
-void PlayerPrefs::Close() { S() = Store{}; }
+void PlayerPrefs::Close() {
+    Flush();
+    std::lock_guard lock(StoreMutex());
+    S() = Reopened(S());
+}
 
 const std::filesystem::path& PlayerPrefs::file() { return S().file; }
 
-int32_t PlayerPrefs::GetInt(const std::string& key, int32_t defaultValue) {
-    return IntIn(S().values, key).value_or(defaultValue);
+void PlayerPrefs::SaveInBackground(bool on) {
+#ifdef __EMSCRIPTEN__
+    (void)on;  // one thread in the browser: its saves stay in the frame, which also stores them
+#else
+    auto& holder = WorkerHolder();
+    if (on == (holder != nullptr)) return;
+    if (on) {
+        (void)Log::Count("");            // what a save uses is made before the worker,
+        (void)SaveTrouble::failing();    // so it outlives the worker at the program's end
+        holder = std::make_unique<SaveWorker>();
+        gWorker = holder.get();
+    } else {
+        gWorker = nullptr;
+        holder.reset();  // its last save written
+    }
+#endif
 }
 
+void PlayerPrefs::Flush() {
+    if (gWorker) gWorker->Flush();
+}
+
+int32_t PlayerPrefs::GetInt(const std::string& key, int32_t defaultValue) { return IntOf(key, defaultValue); }
+
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+    std::lock_guard lock(StoreMutex());
     auto it = S().values.find(key);
     if (it == S().values.end()) return defaultValue;
     auto* str = std::get_if<std::string>(&it->second);
@@ -140,25 +304,32 @@ void PlayerPrefs::SetInt(const std::string& key, int32_t value) { Set(key, value
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
 
 int32_t PlayerPrefs::AddInt(const std::string& key, int32_t delta, int32_t min, int32_t max) {
-    auto& s = S();
-    if (!Fits(key, nullptr)) return Clamp(GetInt(key), min, max);
-    const int32_t sum = Clamp(int64_t{Clamp(GetInt(key), min, max)} + delta, min, max);
-    s.values[key] = sum;
-    Change& change = s.changes[key];
-    if (change.set) {
-        change.set = sum;  // set by this copy: its own number, added to
-    } else {
-        change.added += delta;
-        change.min = min;
-        change.max = max;
+    if (!Fits(key, nullptr)) return Clamp(IntOf(key, 0), min, max);
+    {
+        std::lock_guard lock(StoreMutex());
+        auto& s = S();
+        const int32_t sum = Clamp(int64_t{Clamp(IntIn(s.values, key).value_or(0), min, max)} + delta, min, max);
+        s.values[key] = sum;
+        Change& change = s.changes[key];
+        if (change.set) {
+            change.set = sum;  // set by this copy: its own number, added to
+        } else {
+            change.added += delta;
+            change.min = min;
+            change.max = max;
+        }
     }
     Save();
-    return Clamp(GetInt(key), min, max);  // with what other copies added, once saved
+    return Clamp(IntOf(key, 0), min, max);  // with what other copies added, once saved
 }
 
-bool PlayerPrefs::HasKey(const std::string& key) { return S().values.contains(key); }
+bool PlayerPrefs::HasKey(const std::string& key) {
+    std::lock_guard lock(StoreMutex());
+    return S().values.contains(key);
+}
 
 std::vector<std::pair<std::string, PlayerPrefs::Value>> PlayerPrefs::Entries() {
+    std::lock_guard lock(StoreMutex());
     return {S().values.begin(), S().values.end()};
 }
 

@@ -19,14 +19,15 @@ namespace engine {
 // Several copies of the game may share the file: each save merges, under a lock on the folder,
 // with what the file holds at that moment. The keys this copy set since its last save take its
 // values, the others keep what another copy saved (and this copy then reads them too), and what
-// AddInt added is added to the file's number, so no copy loses another's coins.
+// AddInt added is added to the file's number, so no copy loses another's coins. The store may be
+// read and set from any thread.
 class PlayerPrefs {
 public:
     using Value = std::variant<int32_t, std::string>;
 
     // Opens the store kept in `file` (reading what is there). Until opened, the store lives in memory.
     static void Open(const std::filesystem::path& file);
-    static void Close();  // back to an empty store in memory
+    static void Close();  // back to an empty store in memory (what was set is saved first)
     static const std::filesystem::path& file();
 
     static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
@@ -39,6 +40,14 @@ public:
     // A key or text longer than the store keeps (PreferencesFile.h) is refused with a log line.
     static void SetString(const std::string& key, const std::string& value);
     static bool HasKey(const std::string& key);
+
+    // From now on (or no longer) a set returns at once and the file is written on a thread of its
+    // own: a save may take milliseconds of a phone's storage (two flushes to disk), which a frame
+    // must not wait for. The sets made while one is written go in the next. Off, every set is
+    // written before it returns. Turning it off writes what is left; so do Flush, Open and Close.
+    // The browser has one thread: there it stays off.
+    static void SaveInBackground(bool on);
+    static void Flush();
 
     // Every key and value, sorted by key.
     static std::vector<std::pair<std::string, Value>> Entries();

@@ -22,7 +22,10 @@ protected:
         Log::Clear();
         Log::SetEcho(false);
     }
-    void TearDown() override { PlayerPrefs::Close(); }
+    void TearDown() override {
+        PlayerPrefs::SaveInBackground(false);
+        PlayerPrefs::Close();
+    }
     test_support::TempDir dir;
     std::filesystem::path file = dir / "prefs.json";
 };
@@ -245,4 +248,53 @@ TEST_F(PlayerPrefsTest, AFailingSaveIsLoggedOnceUntilASaveSucceeds) {
     PlayerPrefs::SetInt("CoinCount", 11);
     PlayerPrefs::SetInt("CoinCount", 12);
     EXPECT_EQ(Log::Count("Preferences not saved"), 2u);
+}
+
+// The game saves on a thread of its own: every coin and every choice made while saves are under
+// way reaches the file, beside what another copy adds to it at the same time.
+TEST_F(PlayerPrefsTest, SavesBesideTheGameKeepEveryCoinAndChoice) {
+    PlayerPrefs::Open(file);
+    PlayerPrefs::SaveInBackground(true);
+    for (int i = 0; i < 3000; ++i) {
+        PlayerPrefs::AddInt("CoinCount", 1, 0, 999999);
+        if (i % 100 == 0) PlayerPrefs::SetString("LastScene", "Level" + std::to_string(i));
+        if (i == 1500) {  // another copy, under the folder's lock as every copy saves
+            FolderLock lock(file);
+            ASSERT_TRUE(lock.ok());
+            auto there = preferences_file::Parse(ReadWholeFile(file).value_or("{}")).values;
+            there["CoinCount"] = std::get<int32_t>(there["CoinCount"]) + 50;
+            there["SelectedCar"] = 4;
+            ASSERT_TRUE(WriteFileAtomically(file, preferences_file::Write(there)));
+        }
+    }
+    EXPECT_LE(PlayerPrefs::GetInt("CoinCount"), 3050);
+    PlayerPrefs::Flush();
+    EXPECT_EQ(PlayerPrefs::GetInt("CoinCount"), 3050) << "once saved, the other copy's coins are in the count";
+    EXPECT_EQ(PlayerPrefs::GetInt("SelectedCar"), 4);
+    PlayerPrefs::SaveInBackground(false);
+    PlayerPrefs::Open(file);
+    EXPECT_EQ(PlayerPrefs::GetInt("CoinCount"), 3050);
+    EXPECT_EQ(PlayerPrefs::GetString("LastScene"), "Level2900");
+    EXPECT_EQ(PlayerPrefs::GetInt("SelectedCar"), 4);
+}
+
+// A save that fails beside the game keeps what it was to write, and the next one writes it with
+// what came after; turning the thread off (the game ending) writes what is left.
+TEST_F(PlayerPrefsTest, AFailedSaveBesideTheGameIsWrittenByTheNextOne) {
+    const auto later = dir / "later" / "prefs.json";
+    PlayerPrefs::Open(later);  // its folder is not there yet: saves fail
+    PlayerPrefs::SaveInBackground(true);
+    PlayerPrefs::SetInt("CoinCount", 5);
+    PlayerPrefs::AddInt("Spins", 1, 0, 10);
+    PlayerPrefs::Flush();
+    EXPECT_EQ(Log::Count("Preferences not saved"), 1u);
+    std::filesystem::create_directories(later.parent_path());
+    PlayerPrefs::AddInt("CoinCount", 2, 0, 999999);
+    PlayerPrefs::SetString("LastScene", "ThemeSelect");
+    PlayerPrefs::SaveInBackground(false);
+    PlayerPrefs::Open(later);
+    EXPECT_EQ(PlayerPrefs::GetInt("CoinCount"), 7);
+    EXPECT_EQ(PlayerPrefs::GetInt("Spins"), 1);
+    EXPECT_EQ(PlayerPrefs::GetString("LastScene"), "ThemeSelect");
+    EXPECT_EQ(Log::Count("Preferences not saved"), 1u);
 }
