@@ -2,12 +2,21 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "progress/ProgressCommand.h"
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // glibc raises its threshold for giving big blocks their own pages each time one is freed, so
+    // the blocks of a few hundred KB that the GL driver and the picture loader free again and again
+    // end up in the heap, where their pages stay resident: a level holds about 1.4 MB more.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     Options options;
     try {

@@ -2,6 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
+#include <AL/efx.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +24,16 @@ std::string AlcErrorText(ALCdevice* device) {
 }  // namespace
 
 ALCcontext* OpenAlBackend::MakeContext(ALCdevice* device, const ALCint* attributes, std::string* error) {
-    ALCcontext* context = alcCreateContext(device, attributes);
+    std::vector<ALCint> asked;
+    for (const ALCint* a = attributes; a && a[0]; a += 2) asked.insert(asked.end(), {a[0], a[1]});
+#ifndef __EMSCRIPTEN__
+    // The game puts no sound through an effect, so each voice needs no auxiliary sends:
+    // OpenAL Soft keeps 256 voices from the start, and without their two sends' filters
+    // the context holds about 0.75 MB less.
+    asked.insert(asked.end(), {ALC_MAX_AUXILIARY_SENDS, 0});
+#endif
+    asked.push_back(0);
+    ALCcontext* context = alcCreateContext(device, asked.data());
     if (!context || !alcMakeContextCurrent(context)) {
         if (error) *error = "no context: " + AlcErrorText(device);
         if (context) alcDestroyContext(context);
