@@ -44,10 +44,10 @@ Store Reopened(const Store& old) {
     return s;
 }
 // Guards the store: the game's thread sets and reads while a save may be under way beside it.
-std::mutex& StoreMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
+// Both locks are made before anything else of the program, so they outlive the save thread.
+std::mutex gStoreMutex;
+std::mutex& StoreMutex() { return gStoreMutex; }
+std::mutex gOneSaveAtATime;
 
 int32_t Clamp(int64_t v, int32_t min, int32_t max) { return static_cast<int32_t>(std::clamp<int64_t>(v, min, max)); }
 std::optional<int32_t> IntIn(const file_format::Values& values, const std::string& key) {
@@ -110,8 +110,7 @@ std::optional<file_format::Values> WriteMerged(const Snapshot& s, bool& saidUnre
 // One save of what this copy changed. Changes made while it writes stay for the next save, on top
 // of what this one wrote; a save that failed gives its changes back, under the newer ones.
 void SaveOnce() {
-    static std::mutex oneAtATime;
-    std::lock_guard one(oneAtATime);
+    std::lock_guard one(gOneSaveAtATime);
     Snapshot snap;
     {
         std::lock_guard lock(StoreMutex());

@@ -20,6 +20,9 @@ namespace {
 
 constexpr float kFrame = 1 / 60.f;
 
+// The game's snow shader with its flakes drawn only the full-screen way.
+std::shared_ptr<Shader> SnowWithoutQuads();
+
 // A level-like picture under the weather: sky with a red and a green block.
 class WeatherPicture : public RenderTest {
 protected:
@@ -46,6 +49,26 @@ protected:
         for (size_t i = 0; i < now.size(); i += 4)
             if (now[i] + now[i + 1] + now[i + 2] > plain[i] + plain[i + 1] + plain[i + 2] + 150) ++count;
         return count;
+    }
+
+    // The picture with the snow drawn as its flakes (and that frame's pass draws), then with the
+    // snow as the full-screen overlay the flakes stand for; each the second of two frames, laid
+    // over the picture the way the frame before chose.
+    struct SnowBothWays {
+        std::vector<uint8_t> quads;
+        int quadsDraws = 0;
+        std::vector<uint8_t> whole;
+    };
+    SnowBothWays DrawSnowBothWays(D2SnowsPE& snow) {
+        snow.Shader = Resources::Load<Shader>("D2Snows");
+        world.Frame(kFrame);
+        world.Frame(kFrame);
+        SnowBothWays both{Frame(), renderer->stats().passDraws, {}};
+        snow.Shader = SnowWithoutQuads();
+        world.Frame(kFrame);
+        world.Frame(kFrame);
+        both.whole = Frame();
+        return both;
     }
 
     std::vector<uint8_t> plain;
@@ -175,14 +198,7 @@ TEST_F(WeatherPassDrawTest, SnowLaidAloneIsDrawnAsItsFlakesWhereTheFullScreenSno
     Time::SetTimeScale(0);
     for (float multiplier : {10.0f, 50.0f}) {
         snow.ParticleMultiplier = multiplier;
-        snow.Shader = Resources::Load<Shader>("D2Snows");
-        world.Frame(kFrame);
-        world.Frame(kFrame);  // laid over the picture the way the frame before chose
-        auto quads = Frame();
-        snow.Shader = SnowWithoutQuads();
-        world.Frame(kFrame);
-        world.Frame(kFrame);
-        auto whole = Frame();
+        auto [quads, draws, whole] = DrawSnowBothWays(snow);
         ASSERT_NE(quads, whole) << "the flakes were drawn another way";
         // Flakes in the same places: the same picture seen coarsely (the quads are sharper).
         EXPECT_LT(CoarseDifference(quads, whole, kWidth, kHeight), 2.5) << "multiplier " << multiplier;
@@ -202,14 +218,8 @@ TEST_F(WeatherPassDrawTest, SnowOverRainLaysItsVeilInTheRainsPictureAndItsFlakes
     snow.ParticleMultiplier = 20;
     world.RunFrames(40, kFrame);
     Time::SetTimeScale(0);
-    world.Frame(kFrame);
-    world.Frame(kFrame);
-    EXPECT_EQ(renderer->stats().passDraws, 4) << "the rain, the veil, one picture laid over the screen, the flakes";
-    auto quads = Frame();
-    snow.Shader = SnowWithoutQuads();
-    world.Frame(kFrame);
-    world.Frame(kFrame);
-    auto whole = Frame();
+    auto [quads, draws, whole] = DrawSnowBothWays(snow);
+    EXPECT_EQ(draws, 4) << "the rain, the veil, one picture laid over the screen, the flakes";
     ASSERT_NE(quads, whole) << "the flakes were drawn another way";
     EXPECT_LT(CoarseDifference(quads, whole, kWidth, kHeight), 2.5);
     EXPECT_NEAR(AddedLight(quads, plain) / AddedLight(whole, plain), 1.0, 0.12) << "as much rain, snow, veil and flakes";
