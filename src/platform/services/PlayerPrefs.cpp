@@ -31,16 +31,9 @@ struct Store {
     file_format::Values synced;  // what the file held after the last read or save of this copy
     std::map<std::string, Change> changes;
     bool saidUnreadable = false;  // the open said the file cannot be read: its saves say it no more
-    uint64_t generation = 0;      // which opening of a file this is
 };
 Store& S() {
     static Store s;
-    return s;
-}
-// An empty store in place of `old`: a save of the old one still under way leaves it alone.
-Store Reopened(const Store& old) {
-    Store s;
-    s.generation = old.generation + 1;
     return s;
 }
 // Guards the store: the game's thread sets and reads while a save may be under way beside it.
@@ -57,19 +50,11 @@ std::optional<int32_t> IntIn(const file_format::Values& values, const std::strin
     return std::nullopt;
 }
 
-// What a save works from: the store as it was when the save began. The file is read, merged and
-// written without the store's lock, so the game sets and reads on while a save is under way.
-struct Snapshot {
-    std::filesystem::path file;
-    file_format::Values values, synced;
-    std::map<std::string, Change> changes;
-    bool saidUnreadable = false;
-    uint64_t generation = 0;
-};
-
-// Under the folder's lock: what the file holds now, with the snapshot's changes on top. Returns
-// the values now in the file, or nullopt when nothing was written.
-std::optional<file_format::Values> WriteMerged(const Snapshot& s, bool& saidUnreadable) {
+// Under the folder's lock: what the file holds now, with the changes of `s` (the store as it was
+// when the save began) on top. Returns the values now in the file, or nullopt when nothing was
+// written. The file is read, merged and written without the store's lock, so the game sets and
+// reads on while a save is under way.
+std::optional<file_format::Values> WriteMerged(Store& s) {
     FolderLock lock(s.file);
     if (!lock.ok()) return SaveTrouble::Failed(kWriter, lock.error()), std::nullopt;
     FileContents now = ReadFileContents(s.file, file_format::kLargestFile + 1);
@@ -77,7 +62,7 @@ std::optional<file_format::Values> WriteMerged(const Snapshot& s, bool& saidUnre
         if (!s.saidUnreadable) SaveTrouble::Failed(kWriter, s.file.string() + ": " + now.error + "; it is kept as it is");
         return std::nullopt;
     }
-    saidUnreadable = false;
+    s.saidUnreadable = false;
     file_format::Read there;
     if (now.state == FileContents::State::Read) there = file_format::Parse(now.bytes);
 
@@ -111,20 +96,19 @@ std::optional<file_format::Values> WriteMerged(const Snapshot& s, bool& saidUnre
 // of what this one wrote; a save that failed gives its changes back, under the newer ones.
 void SaveOnce() {
     std::lock_guard one(gOneSaveAtATime);
-    Snapshot snap;
+    Store snap;
     {
         std::lock_guard lock(StoreMutex());
         auto& s = S();
         if (s.file.empty() || s.changes.empty()) return;
-        snap = Snapshot{s.file, s.values, s.synced, std::move(s.changes), s.saidUnreadable, s.generation};
+        snap = s;
         s.changes.clear();
     }
-    bool saidUnreadable = snap.saidUnreadable;
-    std::optional<file_format::Values> written = WriteMerged(snap, saidUnreadable);
+    std::optional<file_format::Values> written = WriteMerged(snap);
+    // The store is not opened anew meanwhile: Open and Close wait for the save.
     std::lock_guard lock(StoreMutex());
     auto& s = S();
-    if (s.generation != snap.generation) return;  // opened anew meanwhile
-    s.saidUnreadable = saidUnreadable;
+    s.saidUnreadable = snap.saidUnreadable;
     if (written) {
         s.synced = *written;
         s.values = std::move(*written);
@@ -228,11 +212,6 @@ void Set(const std::string& key, PlayerPrefs::Value value) {
     }
     Save();
 }
-
-int32_t IntOf(const std::string& key, int32_t defaultValue) {
-    std::lock_guard lock(StoreMutex());
-    return IntIn(S().values, key).value_or(defaultValue);
-}
 }  // namespace
 
 void PlayerPrefs::Open(const std::filesystem::path& file) {
@@ -240,7 +219,7 @@ void PlayerPrefs::Open(const std::filesystem::path& file) {
     FileContents contents = ReadFileContents(file, file_format::kLargestFile + 1);
     std::lock_guard lock(StoreMutex());
     auto& s = S();
-    s = Reopened(s);
+    s = Store{};
     s.file = file;
     SaveTrouble::Worked(kWriter);  // a new file: whatever the last one did
     if (contents.state == FileContents::State::Missing) return;  // first run
@@ -262,7 +241,7 @@ void PlayerPrefs::Open(const std::filesystem::path& file) {
 void PlayerPrefs::Close() {
     Flush();
     std::lock_guard lock(StoreMutex());
-    S() = Reopened(S());
+    S() = Store{};
 }
 
 const std::filesystem::path& PlayerPrefs::file() { return S().file; }
@@ -289,7 +268,10 @@ void PlayerPrefs::Flush() {
     if (gWorker) gWorker->Flush();
 }
 
-int32_t PlayerPrefs::GetInt(const std::string& key, int32_t defaultValue) { return IntOf(key, defaultValue); }
+int32_t PlayerPrefs::GetInt(const std::string& key, int32_t defaultValue) {
+    std::lock_guard lock(StoreMutex());
+    return IntIn(S().values, key).value_or(defaultValue);
+}
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
     std::lock_guard lock(StoreMutex());
@@ -303,7 +285,7 @@ void PlayerPrefs::SetInt(const std::string& key, int32_t value) { Set(key, value
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
 
 int32_t PlayerPrefs::AddInt(const std::string& key, int32_t delta, int32_t min, int32_t max) {
-    if (!Fits(key, nullptr)) return Clamp(IntOf(key, 0), min, max);
+    if (!Fits(key, nullptr)) return Clamp(GetInt(key), min, max);
     {
         std::lock_guard lock(StoreMutex());
         auto& s = S();
@@ -319,7 +301,7 @@ int32_t PlayerPrefs::AddInt(const std::string& key, int32_t delta, int32_t min, 
         }
     }
     Save();
-    return Clamp(IntOf(key, 0), min, max);  // with what other copies added, once saved
+    return Clamp(GetInt(key), min, max);  // with what other copies added, once saved
 }
 
 bool PlayerPrefs::HasKey(const std::string& key) {
