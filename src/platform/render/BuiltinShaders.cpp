@@ -29,6 +29,17 @@ void main() {
     return shader;
 }
 
+const std::shared_ptr<Shader>& BuiltinShaders::Shaded() {
+    static const std::shared_ptr<Shader> shader = Shader::FromSource("Shaded", R"(#version 100
+precision mediump float;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = v_color;
+}
+)");
+    return shader;
+}
+
 const std::shared_ptr<Shader>& BuiltinShaders::Flat() {
     static const std::shared_ptr<Shader> shader = Shader::FromSource("Flat", R"(#version 100
 precision mediump float;

@@ -1,5 +1,6 @@
 #include "platform/render/QuadBatch.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/RenderDevice.h"
@@ -23,6 +24,7 @@ void PremultipliedBytes(Color c, Vertex& v) {
 void QuadBatch::Begin(RenderDevice& device, DeviceProgram* program, std::vector<ShaderValue> values, BlendMode blend) {
     device_ = &device;
     program_ = program;
+    shaded_ = nullptr;
     values_ = std::move(values);
     values_.push_back(ShaderValue::OfTexture("_MainTex", nullptr));
     texture_ = nullptr;
@@ -63,7 +65,7 @@ void QuadBatch::AddInHalves(const Texture& texture, const Texture::ColumnTop& to
     bool above = true, below = true;
     for (int i = 0; i < 4; ++i) above = above && corners[i].v >= cut, below = below && corners[i].v <= cut;
     Vertex quad[4] = {corners[0], corners[1], corners[2], corners[3]};
-    if (above) return AddWhole(*top.column, corners);
+    if (above) return AddColumn(top, corners);
     // Quads are cut along a row; one whose texture coordinates run askew (no quad of the game's)
     // is drawn from the lower half alone: above the cut it shows the half's top row.
     if (below || corners[0].v != corners[1].v || corners[2].v != corners[3].v) return lower(quad);
@@ -76,11 +78,53 @@ void QuadBatch::AddInHalves(const Texture& texture, const Texture::ColumnTop& to
     const bool bottomBelow = corners[0].v < cut;
     if (bottomBelow) {
         lower(bottom);
-        AddWhole(*top.column, upper);
+        AddColumn(top, upper);
     } else {
-        AddWhole(*top.column, bottom);
+        AddColumn(top, bottom);
         lower(upper);
     }
+}
+
+void QuadBatch::AddColumn(const Texture::ColumnTop& top, const Vertex corners[4]) {
+    const std::vector<Texture::ColumnStop>& stops = top.stops;
+    const float vBottom = corners[0].v, vTop = corners[3].v;
+    if (!shaded_ || stops.size() < 2 || corners[1].v != vBottom || corners[2].v != vTop || vBottom == vTop)
+        return AddWhole(*top.column, corners);
+    // The gradient's colour at v, as the GPU would have blended the column's texels there.
+    auto colourAt = [&stops](float v, uint8_t out[4]) {
+        size_t i = 1;
+        while (i + 1 < stops.size() && stops[i].v < v) ++i;
+        const Texture::ColumnStop &a = stops[i - 1], &b = stops[i];
+        const float t = std::clamp((v - a.v) / (b.v - a.v), 0.0f, 1.0f);
+        for (int c = 0; c < 4; ++c) out[c] = static_cast<uint8_t>(std::lround(a.rgba[c] + (b.rgba[c] - a.rgba[c]) * t));
+    };
+    auto tinted = [](Vertex v, const uint8_t g[4]) {
+        auto times = [](uint8_t x, uint8_t y) { return static_cast<uint8_t>((x * y + 127) / 255); };
+        v.r = times(v.r, g[0]), v.g = times(v.g, g[1]), v.b = times(v.b, g[2]), v.a = times(v.a, g[3]);
+        v.u = v.v = 0.5f;
+        return v;
+    };
+    // Cut across at every stop between the quad's bottom and top edges, from its bottom edge up.
+    std::vector<float> cuts{0};
+    const float lo = std::min(vBottom, vTop), hi = std::max(vBottom, vTop);
+    for (const Texture::ColumnStop& s : stops)
+        if (s.v > lo && s.v < hi) cuts.push_back((s.v - vBottom) / (vTop - vBottom));
+    cuts.push_back(1);
+    std::sort(cuts.begin(), cuts.end());
+    const Texture& white = *Texture::White();  // read by no pixel: it keeps the bands a run of their own
+    DeviceProgram* const drawing = program_;
+    SetProgram(shaded_);
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        Vertex band[4] = {Between(corners[0], corners[3], cuts[i]), Between(corners[1], corners[2], cuts[i]),
+                          Between(corners[1], corners[2], cuts[i + 1]), Between(corners[0], corners[3], cuts[i + 1])};
+        uint8_t below[4], above[4];
+        colourAt(band[0].v, below);
+        colourAt(band[3].v, above);
+        band[0] = tinted(band[0], below), band[1] = tinted(band[1], below);
+        band[2] = tinted(band[2], above), band[3] = tinted(band[3], above);
+        AddWhole(white, band);
+    }
+    SetProgram(drawing);
 }
 
 void QuadBatch::AddWhole(const Texture& texture, const Vertex corners[4]) {

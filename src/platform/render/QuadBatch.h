@@ -23,6 +23,9 @@ public:
     void SetBlend(BlendMode blend);
     // Quads added from now on are drawn with this program (one that reads the same values).
     void SetProgram(DeviceProgram* program);
+    // The program that draws the corners' colours alone, which a picture held as a column with
+    // stops (Texture::ColumnTop) is drawn with above its cut; without one, it is drawn from the column.
+    void SetShadedProgram(DeviceProgram* program) { shaded_ = program; }
     // Quads added from now on leave this many rows of the target, from its bottom, as they are.
     void KeepRowsBelow(int rows);
     void End();
@@ -30,10 +33,13 @@ public:
 private:
     void AddWhole(const Texture& texture, const Vertex corners[4]);
     void AddInHalves(const Texture& texture, const Texture::ColumnTop& top, const Vertex corners[4]);
+    // A quad of the column's part: in bands of flat colours where it has stops, else from the column.
+    void AddColumn(const Texture::ColumnTop& top, const Vertex corners[4]);
     void Flush();
 
     RenderDevice* device_ = nullptr;
     DeviceProgram* program_ = nullptr;
+    DeviceProgram* shaded_ = nullptr;
     std::vector<ShaderValue> values_;
     const Texture* texture_ = nullptr;
     std::vector<Vertex> vertices_;

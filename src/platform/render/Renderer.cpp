@@ -290,6 +290,7 @@ void Renderer::DrawSprites(Camera& camera, RenderTexture& target, bool clear) {
     if (!untinted) untinted = program;
     QuadBatch batch;
     batch.Begin(device_, program, {ShaderValue::OfMatrix(kMatrixUniform, camera.viewProjectionMatrix())});
+    batch.SetShadedProgram(BuiltinShaders::Shaded()->Program(device_));
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         batch.KeepRowsBelow(i < hiderAt ? hiddenRows : 0);

@@ -165,6 +165,57 @@ int UniformTopRows(const uint8_t* rgba, int width, int height) {
     }
     return rows;
 }
+
+// The colours a smooth column gives from `fromRow` (a row boundary, rows from the bottom) to its
+// top edge, as the fewest straight runs that stay within kColumnTolerance of every texel; none when
+// that takes more than kMaxColumnStops.
+constexpr float kColumnTolerance = 1.001f;  // of 255: the drawn sky stays within a step of its texels
+constexpr size_t kMaxColumnStops = 17;     // bands thinner than a screen's sixteenth cost more than the picture
+std::vector<Texture::ColumnStop> ColumnStops(const uint8_t* rgba, int width, int height, int fromRow) {
+    struct Point {
+        float v;
+        float c[4];
+    };
+    auto texel = [&](int y) { return rgba + static_cast<size_t>(y) * width * 4; };
+    std::vector<Point> points;
+    Point first{static_cast<float>(fromRow) / height, {}};
+    for (int i = 0; i < 4; ++i) first.c[i] = (texel(fromRow - 1)[i] + texel(fromRow)[i]) / 2.0f;
+    points.push_back(first);
+    for (int y = fromRow; y < height; ++y) {
+        Point p{(y + 0.5f) / height, {}};
+        for (int i = 0; i < 4; ++i) p.c[i] = texel(y)[i];
+        points.push_back(p);
+    }
+    Point top = points.back();
+    top.v = 1;
+    points.push_back(top);
+
+    auto stopAt = [](const Point& p) {
+        Texture::ColumnStop s;
+        s.v = p.v;
+        for (int i = 0; i < 4; ++i) s.rgba[i] = static_cast<uint8_t>(std::lround(p.c[i]));
+        return s;
+    };
+    // Whether every point between a and b lies on the straight run between a's and b's stops.
+    auto straight = [&](size_t a, size_t b) {
+        const Texture::ColumnStop from = stopAt(points[a]), to = stopAt(points[b]);
+        for (size_t k = a + 1; k < b; ++k) {
+            const float t = (points[k].v - from.v) / (to.v - from.v);
+            for (int i = 0; i < 4; ++i)
+                if (std::fabs(from.rgba[i] + (to.rgba[i] - from.rgba[i]) * t - points[k].c[i]) > kColumnTolerance) return false;
+        }
+        return true;
+    };
+    std::vector<Texture::ColumnStop> stops{stopAt(points.front())};
+    for (size_t a = 0; a + 1 < points.size();) {
+        size_t b = a + 1;
+        while (b + 1 < points.size() && straight(a, b + 1)) ++b;
+        stops.push_back(stopAt(points[b]));
+        if (stops.size() > kMaxColumnStops) return {};
+        a = b;
+    }
+    return stops;
+}
 }  // namespace
 
 bool Texture::HoldAsColumnTop(TextureUpload& upload) const {
@@ -185,7 +236,9 @@ bool Texture::HoldAsColumnTop(TextureUpload& upload) const {
     columnTop_.column = FromPixels(1, h, std::move(column), settings);
     columnTop_.column->SetName(name_ + " column");
     columnTop_.column->DrawnAt(1);  // one level, drawn as the level it stands for
-    columnTop_.splitV = std::floor((lowest + highest) / 2) / static_cast<float>(h);
+    const int splitRow = static_cast<int>(std::floor((lowest + highest) / 2));
+    columnTop_.splitV = static_cast<float>(splitRow) / static_cast<float>(h);
+    if (settings_.smooth) columnTop_.stops = ColumnStops(upload.rgba, w, h, splitRow);
     upload.height = h / 2;  // rows from the bottom
     return true;
 }

@@ -86,9 +86,19 @@ public:
     // picture, which then holds only the lower half of the level (its v doubled). Both give the
     // very pixels the whole level gives there. Null while the picture is held whole; known once
     // resolved.
+    // The column's part above the cut is a run of colours that a GPU blends linearly from row to
+    // row; where a few straight runs follow it to within a step of rounding, it is drawn as those:
+    // `stops` (v from the bottom, rising, the first at splitV and the last at the top edge) with
+    // their premultiplied colours, linear in between. A flat colour costs a software GPU half what
+    // reading a picture does, and a sky is most of a screen. Empty: drawn from `column`.
+    struct ColumnStop {
+        float v = 0;
+        uint8_t rgba[4] = {};
+    };
     struct ColumnTop {
         std::shared_ptr<Texture> column;
         float splitV = 1;
+        std::vector<ColumnStop> stops;
     };
     const ColumnTop* columnTop() const { return columnTop_.column ? &columnTop_ : nullptr; }
 

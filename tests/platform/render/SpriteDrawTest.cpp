@@ -115,38 +115,56 @@ TEST_F(SpriteDrawTest, TiledSpritesRepeatThePictureOverTheirSizeCuttingTheLastTi
 
 // A backdrop whose upper rows are each one colour (a sky) is held as one column of pixels above and
 // the lower half of the picture below, and draws what the whole picture draws: upright or turned,
-// to within a step of rounding where the two meet. The same picture with a few pixels of its top
-// rows changed outside the part drawn is held whole, and draws the reference.
+// to within a step of rounding where the two meet. A sky of a few straight runs of colour is drawn
+// as that many bands of flat colours, one with too many bends from the column; either way it looks
+// the same. The same picture with a few pixels of its top rows changed outside the part drawn is
+// held whole, and draws the reference.
 TEST_F(SpriteDrawTest, ABackdropHeldAsAColumnOfSkyAndItsLowerHalfDrawsTheWholePicturesPixels) {
     constexpr int kW = 64, kH = 32, kSkyRows = 24;
-    auto picture = [](bool whole) {
-        std::vector<uint8_t> px;  // top row first
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
-                const bool sky = y < kSkyRows;
-                const auto shade = static_cast<uint8_t>(sky ? 40 + y * 8 : (x * 37 + y * 11) % 256);
-                px.insert(px.end(), {shade, static_cast<uint8_t>(sky ? 120 : 255 - shade), static_cast<uint8_t>(sky ? 250 - y * 4 : 60), 255});
-                if (whole && sky && x >= kW - 2) px[px.size() - 4] ^= 0x55;  // never drawn: columns past the sprite's
-            }
-        auto texture = Texture::FromPixels(kW, kH, px);
-        texture->SetRepeat(true, false);
-        return texture;
+    struct Sky {
+        const char* what;
+        int (*red)(int row);  // top row first
+        size_t stops;         // 0: drawn from the column
     };
-    for (float degrees : {0.0f, 12.0f}) {
-        std::vector<uint8_t> frames[2];
-        for (bool whole : {false, true}) {
-            auto texture = picture(whole);
-            auto& r = AddSprite(Sprite::Create(texture, PixelRect{4, 0, kW - 8, kH}, {0.5f, 0.5f}, 4), {0.3f, 0.2f, 0});
-            r.transform().SetRotation(degrees);
-            world.Frame(1 / 60.f);
-            EXPECT_EQ(texture->columnTop() == nullptr, whole) << degrees;
-            frames[whole] = Frame();
-            world.DestroyImmediate(r.gameObject());
+    const Sky skies[] = {
+        {"one straight run", [](int y) { return 40 + y * 8; }, 3},
+        {"two runs, bent at the sixth row from the top", [](int y) { return y < 6 ? 200 - y * 20 : 80 + (y - 6) * 3; }, 4},
+        {"uneven: a bend at every row", [](int y) { return 60 + y * 5 + (y % 2) * 9; }, 0},
+    };
+    for (const Sky& sky : skies) {
+        auto picture = [&sky](bool whole) {
+            std::vector<uint8_t> px;  // top row first
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    const bool top = y < kSkyRows;
+                    const auto shade = static_cast<uint8_t>(top ? sky.red(y) : (x * 37 + y * 11) % 256);
+                    px.insert(px.end(), {shade, static_cast<uint8_t>(top ? 120 : 255 - shade), static_cast<uint8_t>(top ? 250 - y * 4 : 60), 255});
+                    if (whole && top && x >= kW - 2) px[px.size() - 4] ^= 0x55;  // never drawn: columns past the sprite's
+                }
+            auto texture = Texture::FromPixels(kW, kH, px);
+            texture->SetRepeat(true, false);
+            return texture;
+        };
+        for (float degrees : {0.0f, 12.0f}) {
+            SCOPED_TRACE(std::string(sky.what) + ", turned " + std::to_string(degrees));
+            std::vector<uint8_t> frames[2];
+            for (bool whole : {false, true}) {
+                auto texture = picture(whole);
+                auto& r = AddSprite(Sprite::Create(texture, PixelRect{4, 0, kW - 8, kH}, {0.5f, 0.5f}, 4), {0.3f, 0.2f, 0});
+                r.transform().SetRotation(degrees);
+                world.Frame(1 / 60.f);
+                ASSERT_EQ(texture->columnTop() == nullptr, whole);
+                if (!whole) {
+                    EXPECT_EQ(texture->columnTop()->stops.size(), sky.stops);
+                }
+                frames[whole] = Frame();
+                world.DestroyImmediate(r.gameObject());
+            }
+            ASSERT_EQ(frames[0].size(), frames[1].size());
+            int largest = 0;
+            for (size_t i = 0; i < frames[0].size(); ++i) largest = std::max(largest, std::abs(frames[0][i] - frames[1][i]));
+            EXPECT_LE(largest, 1);
         }
-        ASSERT_EQ(frames[0].size(), frames[1].size());
-        int largest = 0;
-        for (size_t i = 0; i < frames[0].size(); ++i) largest = std::max(largest, std::abs(frames[0][i] - frames[1][i]));
-        EXPECT_LE(largest, 1) << degrees;
     }
 }
 
