@@ -38,13 +38,22 @@ std::vector<TerrainPiece> BuildTerrainFill(const std::vector<Vector2>& line, flo
         TerrainPiece piece;
         const float u0 = std::floor(line[first].x / tile.x);
         auto uv = [&](Vector2 p) { return Vector2{p.x / tile.x - u0, p.y / tile.y - v0}; };
-        for (size_t i = first; i + 1 < line.size() && i < first + kTerrainSegmentsPerPiece; ++i) {
-            const Vector2 a = line[i], b = line[i + 1];
-            const Vector2 corners[4] = {{a.x, bottom}, {b.x, bottom}, b, a};
+        auto quad = [&](const Vector2 (&corners)[4]) {
             for (Vector2 c : corners) {
                 Vector2 t = uv(c);
                 Grow(piece, c);
                 piece.corners.push_back(At(c, z, t.x, t.y, colour));
+            }
+        };
+        const size_t end = std::min(line.size() - 1, first + kTerrainSegmentsPerPiece);
+        for (size_t block = first; block < end; block += kTerrainFillSegmentsPerBlock) {
+            const size_t blockEnd = std::min(end, block + kTerrainFillSegmentsPerBlock);
+            float low = line[block].y;
+            for (size_t i = block + 1; i <= blockEnd; ++i) low = std::min(low, line[i].y);
+            quad({{line[block].x, bottom}, {line[blockEnd].x, bottom}, {line[blockEnd].x, low}, {line[block].x, low}});
+            for (size_t i = block; i < blockEnd; ++i) {
+                const Vector2 a = line[i], b = line[i + 1];
+                quad({{a.x, low}, {b.x, low}, b, a});
             }
         }
         pieces.push_back(std::move(piece));

@@ -14,8 +14,12 @@ struct TerrainPiece {
 
 // Segments of the line per piece: a piece is some tens of metres, a screen shows a few.
 constexpr size_t kTerrainSegmentsPerPiece = 32;
+constexpr size_t kTerrainFillSegmentsPerBlock = 8;
 
-// The fill: a column under each segment down to `bottom`. Texture coordinates follow the world
+// The fill: under each block of segments one box down to `bottom` from the block's lowest point,
+// and a column under each segment down to that point. A software GPU fills a box far faster than
+// tall slivers (which leave no tile of the screen whole to a triangle), and the ground is a third
+// of the screen. Texture coordinates follow the world
 // (a tile of the picture covers `tile` metres), so the picture repeats across the columns and
 // down the slopes as one surface, neither stepped nor sheared. Each piece's coordinates start near
 // zero (the picture repeats), so they stay precise on GPUs that interpolate at half precision.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "level/TerrainMesh.h"
@@ -38,6 +39,37 @@ TEST(TerrainMeshTest, TheFillIsMappedByWorldPosition) {
             EXPECT_TRUE(v.x >= piece.lo.x && v.x <= piece.hi.x && v.y >= piece.lo.y && v.y <= piece.hi.y);
         }
     }
+}
+
+// The fill's boxes and columns cover the ground under the line once: their areas add up to the
+// area between the line and the bottom, and no corner rises above the line.
+TEST(TerrainMeshTest, TheFillCoversTheGroundUnderTheLineOnce) {
+    const auto line = Line();
+    const float bottom = -30;
+    Vertex white;
+    double under = 0;
+    for (size_t i = 0; i + 1 < line.size(); ++i)
+        under += (line[i + 1].x - line[i].x) * ((line[i].y + line[i + 1].y) / 2.0 - bottom);
+    double covered = 0;
+    for (const TerrainPiece& piece : BuildTerrainFill(line, bottom, {2.56f, 2.56f}, 0, white))
+        for (size_t q = 0; q < piece.corners.size(); q += 4) {
+            double twice = 0;  // the shoelace over the quad's corners, counter-clockwise
+            for (size_t k = 0; k < 4; ++k) {
+                const Vertex &a = piece.corners[q + k], &b = piece.corners[q + (k + 1) % 4];
+                twice += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+            }
+            EXPECT_GE(twice, 0) << "a quad turned over at " << piece.corners[q].x;
+            covered += twice / 2;
+            for (size_t k = 0; k < 4; ++k) {
+                const Vertex& c = piece.corners[q + k];
+                auto right = std::lower_bound(line.begin(), line.end(), c.x - 1e-4f, [](Vector2 p, float x) { return p.x < x; });
+                ASSERT_NE(right, line.end());
+                const Vector2 b = *right, a = right == line.begin() ? b : *(right - 1);
+                const float surface = b.x == a.x ? b.y : a.y + (b.y - a.y) * (c.x - a.x) / (b.x - a.x);
+                EXPECT_LE(c.y, surface + 1e-4f) << c.x;
+            }
+        }
+    EXPECT_NEAR(covered, under, under * 1e-5);
 }
 
 // The edge strip bends at every point of the line: neighbouring quads share their corners, and the
