@@ -224,7 +224,8 @@ bool Texture::HoldAsColumnTop(TextureUpload& upload) const {
     // Drawn from the column, a pixel reads rows at or above the one below it; from the lower half,
     // rows at or below the one above it (clamped at the half's top edge). With rows from
     // `h - uniform` up all one colour a row, any cut between h - uniform + 0.5 and h / 2 - 0.5
-    // (texel rows from the bottom) gives the whole level's pixels on both sides.
+    // (texel rows from the bottom) gives the whole level's pixels on both sides. The cut is the
+    // lowest row boundary among them: above it the sky is flat colours, which cost least to draw.
     const int uniform = UniformTopRows(upload.rgba, w, h);
     const float lowest = static_cast<float>(h - uniform) + 0.5f, highest = static_cast<float>(h) / 2 - 0.5f;
     if (lowest + 2 > highest) return false;
@@ -236,7 +237,7 @@ bool Texture::HoldAsColumnTop(TextureUpload& upload) const {
     columnTop_.column = FromPixels(1, h, std::move(column), settings);
     columnTop_.column->SetName(name_ + " column");
     columnTop_.column->DrawnAt(1);  // one level, drawn as the level it stands for
-    const int splitRow = static_cast<int>(std::floor((lowest + highest) / 2));
+    const int splitRow = static_cast<int>(std::ceil(lowest));
     columnTop_.splitV = static_cast<float>(splitRow) / static_cast<float>(h);
     if (settings_.smooth) columnTop_.stops = ColumnStops(upload.rgba, w, h, splitRow);
     upload.height = h / 2;  // rows from the bottom
