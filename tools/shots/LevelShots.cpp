@@ -3,9 +3,9 @@
 //
 //   level_shots shoot DIR [--scene Usa1] [--seconds 4] [--size 1280x720]
 //       writes DIR/<scene>_<W>x<H>_<pass>.png for pass = none, each pass's type, all
-//   level_shots draw FRAMES [PASS]
-//       draws that many frames of the level (1280x720, driving), with no pass or one, or all: a
-//       fixed amount of drawing for counting instructions (perf stat, valgrind)
+//   level_shots draw FRAMES [PASS] [SCENE]
+//       draws that many frames of the level (Usa1 unless named; 1280x720, driving), with no pass or
+//       one, or all: a fixed amount of drawing for counting instructions (perf stat, valgrind)
 //   level_shots compare DIR_A DIR_B
 //       for every picture in both: the largest and mean difference of a channel (0..255) and the
 //       share of pixels that differ by more than 8; exit code 1 when any picture differs visibly
@@ -76,14 +76,14 @@ int Shoot(const fs::path& dir, const std::string& scene, double seconds, int wid
     return 0;
 }
 
-int Draw(long frames, const std::string& pass) {
+int Draw(long frames, const std::string& pass, const std::string& scene) {
     const fs::path data = fs::temp_directory_path() / "level-shots-data";
     const fs::path script = fs::temp_directory_path() / "level-shots-gas.json";
     std::ofstream(script) << R"([{"at": 0.5, "press": "ui:GasPedal"}])";
     fs::remove_all(data);
     Options o;
     o.headless = true;
-    o.scene = "Usa1";
+    o.scene = scene;
     o.seed = 1;
     o.dataDir = data.string();
     o.inputScript = script.string();
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
     if (args.size() >= 2 && args[0] == "draw") {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("ALSOFT_DRIVERS", "null", 0);
-        return Draw(std::stol(args[1]), args.size() > 2 ? args[2] : "none");
+        return Draw(std::stol(args[1]), args.size() > 2 ? args[2] : "none", args.size() > 3 ? args[3] : "Usa1");
     }
     if (args.size() >= 2 && args[0] == "shoot") {
         std::string scene = "Usa1";
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
         return Shoot(args[1], scene, seconds, width, height);
     }
     std::fprintf(stderr, "usage: level_shots shoot DIR [--scene S] [--seconds S] [--size WxH]\n"
-                         "       level_shots draw FRAMES [PASS|none|all]\n"
+                         "       level_shots draw FRAMES [PASS|none|all] [SCENE]\n"
                          "       level_shots compare DIR_A DIR_B\n");
     return 2;
 }

@@ -58,14 +58,14 @@ void QuadBatch::Add(const Texture& texture, const Vertex corners[4]) {
 
 void QuadBatch::AddInHalves(const Texture& texture, const Texture::ColumnTop& top, const Vertex corners[4]) {
     const float cut = top.splitV;
-    auto lower = [this, &texture](Vertex quad[4]) {
-        for (int i = 0; i < 4; ++i) quad[i].v *= 2;  // the GPU's copy is the lower half
+    auto lower = [this, &texture, &top](Vertex quad[4]) {
+        for (int i = 0; i < 4; ++i) quad[i].v *= top.lowerV;  // the GPU's copy: the lower half, or whole
         AddWhole(texture, quad);
     };
     bool above = true, below = true;
     for (int i = 0; i < 4; ++i) above = above && corners[i].v >= cut, below = below && corners[i].v <= cut;
     Vertex quad[4] = {corners[0], corners[1], corners[2], corners[3]};
-    if (above) return AddColumn(top, corners);
+    if (above) return AddColumn(texture, top, corners);
     // Quads are cut along a row; one whose texture coordinates run askew (no quad of the game's)
     // is drawn from the lower half alone: above the cut it shows the half's top row.
     if (below || corners[0].v != corners[1].v || corners[2].v != corners[3].v) return lower(quad);
@@ -78,18 +78,18 @@ void QuadBatch::AddInHalves(const Texture& texture, const Texture::ColumnTop& to
     const bool bottomBelow = corners[0].v < cut;
     if (bottomBelow) {
         lower(bottom);
-        AddColumn(top, upper);
+        AddColumn(texture, top, upper);
     } else {
-        AddColumn(top, bottom);
+        AddColumn(texture, top, bottom);
         lower(upper);
     }
 }
 
-void QuadBatch::AddColumn(const Texture::ColumnTop& top, const Vertex corners[4]) {
+void QuadBatch::AddColumn(const Texture& texture, const Texture::ColumnTop& top, const Vertex corners[4]) {
     const std::vector<Texture::ColumnStop>& stops = top.stops;
     const float vBottom = corners[0].v, vTop = corners[3].v;
     if (!shaded_ || stops.size() < 2 || corners[1].v != vBottom || corners[2].v != vTop || vBottom == vTop)
-        return AddWhole(*top.column, corners);
+        return AddWhole(top.column ? *top.column : texture, corners);
     // The gradient's colour at v, as the GPU would have blended the column's texels there.
     auto colourAt = [&stops](float v, uint8_t out[4]) {
         size_t i = 1;

@@ -33,8 +33,9 @@ public:
 private:
     void AddWhole(const Texture& texture, const Vertex corners[4]);
     void AddInHalves(const Texture& texture, const Texture::ColumnTop& top, const Vertex corners[4]);
-    // A quad of the column's part: in bands of flat colours where it has stops, else from the column.
-    void AddColumn(const Texture::ColumnTop& top, const Vertex corners[4]);
+    // A quad of the part above the cut: in bands of flat colours where it has stops, else from the
+    // column (or the whole picture, when the GPU holds it whole).
+    void AddColumn(const Texture& texture, const Texture::ColumnTop& top, const Vertex corners[4]);
     void Flush();
 
     RenderDevice* device_ = nullptr;

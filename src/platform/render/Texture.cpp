@@ -228,7 +228,20 @@ bool Texture::HoldAsColumnTop(TextureUpload& upload) const {
     // lowest row boundary among them: above it the sky is flat colours, which cost least to draw.
     const int uniform = UniformTopRows(upload.rgba, w, h);
     const float lowest = static_cast<float>(h - uniform) + 0.5f, highest = static_cast<float>(h) / 2 - 0.5f;
-    if (lowest + 2 > highest) return false;
+    const int splitRow = static_cast<int>(std::ceil(lowest));
+    if (lowest + 2 > highest) {
+        // Fewer rows of sky than half: a lower part of any other height might not repeat sideways
+        // on a phone's GL ES 2, so the GPU keeps the whole picture, but a backdrop (tiled side by
+        // side) whose opaque sky is an eighth of it or more is still drawn in flat bands up there.
+        const uint8_t* topRow = upload.rgba + static_cast<size_t>(h - 1) * w * 4;
+        if (!settings_.smooth || !settings_.repeat || uniform < h / 8 || uniform < 2 || topRow[3] != 255) return false;
+        std::vector<ColumnStop> stops = ColumnStops(upload.rgba, w, h, splitRow);
+        if (stops.empty()) return false;
+        columnTop_.splitV = static_cast<float>(splitRow) / static_cast<float>(h);
+        columnTop_.stops = std::move(stops);
+        columnTop_.lowerV = 1;
+        return true;
+    }
     std::vector<uint8_t> column(static_cast<size_t>(h) * 4);
     for (int y = 0; y < h; ++y)  // top row first, as FromPixels takes them; already premultiplied
         std::memcpy(&column[static_cast<size_t>(h - 1 - y) * 4], upload.rgba + static_cast<size_t>(y) * w * 4, 4);
@@ -237,9 +250,9 @@ bool Texture::HoldAsColumnTop(TextureUpload& upload) const {
     columnTop_.column = FromPixels(1, h, std::move(column), settings);
     columnTop_.column->SetName(name_ + " column");
     columnTop_.column->DrawnAt(1);  // one level, drawn as the level it stands for
-    const int splitRow = static_cast<int>(std::ceil(lowest));
     columnTop_.splitV = static_cast<float>(splitRow) / static_cast<float>(h);
     if (settings_.smooth) columnTop_.stops = ColumnStops(upload.rgba, w, h, splitRow);
+    columnTop_.lowerV = 2;
     upload.height = h / 2;  // rows from the bottom
     return true;
 }

@@ -83,9 +83,10 @@ public:
     // A picture drawn as a sprite from one level whose upper rows are each one colour (a sky) is
     // held as two: from `splitV` up (v from the bottom) by `column`, one pixel wide and as high as
     // the level, drawn with the same texture coordinates; below it by the GPU's copy of this
-    // picture, which then holds only the lower half of the level (its v doubled). Both give the
-    // very pixels the whole level gives there. Null while the picture is held whole; known once
-    // resolved.
+    // picture, which then holds only the lower half of the level (its v times `lowerV`, 2). Both
+    // give the very pixels the whole level gives there. A backdrop with less sky than half keeps
+    // its whole level on the GPU (`lowerV` 1) and no column, and is drawn above the cut from its
+    // stops. Null while the picture is drawn whole; known once resolved.
     // The column's part above the cut is a run of colours that a GPU blends linearly from row to
     // row; where a few straight runs follow it to within a step of rounding, it is drawn as those:
     // `stops` (v from the bottom, rising, the first at splitV and the last at the top edge) with
@@ -96,11 +97,12 @@ public:
         uint8_t rgba[4] = {};
     };
     struct ColumnTop {
-        std::shared_ptr<Texture> column;
+        std::shared_ptr<Texture> column;  // null: the GPU's copy is whole, and `stops` are known
         float splitV = 1;
         std::vector<ColumnStop> stops;
+        float lowerV = 2;
     };
-    const ColumnTop* columnTop() const { return columnTop_.column ? &columnTop_ : nullptr; }
+    const ColumnTop* columnTop() const { return columnTop_.column || !columnTop_.stops.empty() ? &columnTop_ : nullptr; }
 
     // The device's copy, made (again) when the device differs from the last one asked, or another
     // level is wanted.

@@ -117,55 +117,62 @@ TEST_F(SpriteDrawTest, TiledSpritesRepeatThePictureOverTheirSizeCuttingTheLastTi
 // the lower half of the picture below, and draws what the whole picture draws: upright or turned,
 // to within a step of rounding where the two meet. A sky of a few straight runs of colour is drawn
 // as that many bands of flat colours, one with too many bends from the column; either way it looks
-// the same. The same picture with a few pixels of its top rows changed outside the part drawn is
-// held whole, and draws the reference.
+// the same. A sky of less than half the picture is drawn in bands over the whole picture, or, with
+// more than 16 bands, as the whole picture. The same picture with a few pixels of its top rows changed
+// outside the part drawn is drawn whole, and is the reference.
 TEST_F(SpriteDrawTest, ABackdropHeldAsAColumnOfSkyAndItsLowerHalfDrawsTheWholePicturesPixels) {
-    constexpr int kW = 64, kH = 32, kSkyRows = 24;
+    constexpr int kW = 64, kH = 32;
     struct Sky {
         const char* what;
         int (*red)(int row);  // top row first
-        size_t stops;         // 0: drawn from the column
+        size_t stops[2];      // with 24 rows of sky and with 12; 0: not in bands
     };
     const Sky skies[] = {
-        {"one straight run", [](int y) { return 40 + y * 8; }, 3},
-        {"two runs, bent at the sixth row from the top", [](int y) { return y < 6 ? 200 - y * 20 : 80 + (y - 6) * 3; }, 4},
-        {"uneven: a bend at every row", [](int y) { return 60 + y * 5 + (y % 2) * 9; }, 0},
+        {"one straight run", [](int y) { return 40 + y * 8; }, {3, 3}},
+        {"two runs, bent at the sixth row from the top", [](int y) { return y < 6 ? 200 - y * 20 : 80 + (y - 6) * 3; }, {4, 4}},
+        // A bend at every row: more than 16 bands over 24 rows, fewer over 12 (a point at the cut,
+        // one at each of the 11 rows' centres above it and one at the top edge).
+        {"uneven: a bend at every row", [](int y) { return 60 + y * 5 + (y % 2) * 9; }, {0, 13}},
     };
-    for (const Sky& sky : skies) {
-        auto picture = [&sky](bool whole) {
-            std::vector<uint8_t> px;  // top row first
-            for (int y = 0; y < kH; ++y)
-                for (int x = 0; x < kW; ++x) {
-                    const bool top = y < kSkyRows;
-                    const auto shade = static_cast<uint8_t>(top ? sky.red(y) : (x * 37 + y * 11) % 256);
-                    px.insert(px.end(), {shade, static_cast<uint8_t>(top ? 120 : 255 - shade), static_cast<uint8_t>(top ? 250 - y * 4 : 60), 255});
-                    if (whole && top && x >= kW - 2) px[px.size() - 4] ^= 0x55;  // never drawn: columns past the sprite's
+    for (int skyRows : {24, 12})
+        for (const Sky& sky : skies) {
+            auto picture = [&sky, skyRows](bool whole) {
+                std::vector<uint8_t> px;  // top row first
+                for (int y = 0; y < kH; ++y)
+                    for (int x = 0; x < kW; ++x) {
+                        const bool top = y < skyRows;
+                        const auto shade = static_cast<uint8_t>(top ? sky.red(y) : (x * 37 + y * 11) % 256);
+                        px.insert(px.end(), {shade, static_cast<uint8_t>(top ? 120 : 255 - shade), static_cast<uint8_t>(top ? 250 - y * 4 : 60), 255});
+                        if (whole && top && x >= kW - 2) px[px.size() - 4] ^= 0x55;  // never drawn: columns past the sprite's
+                    }
+                auto texture = Texture::FromPixels(kW, kH, px);
+                texture->SetRepeat(true, false);
+                return texture;
+            };
+            const size_t stops = sky.stops[skyRows > kH / 2 ? 0 : 1];
+            const bool halves = skyRows > kH / 2, held = halves || stops > 0;
+            for (float degrees : {0.0f, 12.0f}) {
+                SCOPED_TRACE(std::string(sky.what) + ", " + std::to_string(skyRows) + " rows, turned " + std::to_string(degrees));
+                std::vector<uint8_t> frames[2];
+                for (bool whole : {false, true}) {
+                    auto texture = picture(whole);
+                    auto& r = AddSprite(Sprite::Create(texture, PixelRect{4, 0, kW - 8, kH}, {0.5f, 0.5f}, 4), {0.3f, 0.2f, 0});
+                    r.transform().SetRotation(degrees);
+                    world.Frame(1 / 60.f);
+                    ASSERT_EQ(texture->columnTop() != nullptr, !whole && held);
+                    if (!whole && held) {
+                        EXPECT_EQ(texture->columnTop()->stops.size(), stops);
+                        EXPECT_EQ(texture->columnTop()->column != nullptr, halves);
+                    }
+                    frames[whole] = Frame();
+                    world.DestroyImmediate(r.gameObject());
                 }
-            auto texture = Texture::FromPixels(kW, kH, px);
-            texture->SetRepeat(true, false);
-            return texture;
-        };
-        for (float degrees : {0.0f, 12.0f}) {
-            SCOPED_TRACE(std::string(sky.what) + ", turned " + std::to_string(degrees));
-            std::vector<uint8_t> frames[2];
-            for (bool whole : {false, true}) {
-                auto texture = picture(whole);
-                auto& r = AddSprite(Sprite::Create(texture, PixelRect{4, 0, kW - 8, kH}, {0.5f, 0.5f}, 4), {0.3f, 0.2f, 0});
-                r.transform().SetRotation(degrees);
-                world.Frame(1 / 60.f);
-                ASSERT_EQ(texture->columnTop() == nullptr, whole);
-                if (!whole) {
-                    EXPECT_EQ(texture->columnTop()->stops.size(), sky.stops);
-                }
-                frames[whole] = Frame();
-                world.DestroyImmediate(r.gameObject());
+                ASSERT_EQ(frames[0].size(), frames[1].size());
+                int largest = 0;
+                for (size_t i = 0; i < frames[0].size(); ++i) largest = std::max(largest, std::abs(frames[0][i] - frames[1][i]));
+                EXPECT_LE(largest, 1);
             }
-            ASSERT_EQ(frames[0].size(), frames[1].size());
-            int largest = 0;
-            for (size_t i = 0; i < frames[0].size(); ++i) largest = std::max(largest, std::abs(frames[0][i] - frames[1][i]));
-            EXPECT_LE(largest, 1);
         }
-    }
 }
 
 // A picture tiled side by side only (a backdrop) is clamped at its top and bottom: filtered, its

@@ -197,38 +197,69 @@ TEST(TextureFromMakerTest, AGlyphPageIsDrawnAgainTheSameFromTheFont) {
 }
 
 // Only a picture drawn as a sprite from one level, with more than half of it from the top one
-// colour a row and no vertical repeat, is held as a column and its lower half.
+// colour a row and no vertical repeat, is held as a column and its lower half. A backdrop (tiled
+// side by side) with an opaque sky of an eighth to a half of it stays whole on the GPU and is
+// drawn above its sky's cut in flat bands; a clear top (the hills' layer) or a thin sky is not.
 TEST(TextureColumnTopTest, OnlyASpriteWhoseUpperHalfIsOneColourARowIsHeldAsTwo) {
-    auto picture = [](int skyRows, bool repeatUp) {
+    auto picture = [](int skyRows, bool sideways, bool repeatUp, uint8_t skyAlpha) {
         std::vector<uint8_t> px;  // top row first: rows of one colour each, then a pattern
         for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 8; ++x) px.insert(px.end(), {uint8_t(y * 10), uint8_t(y < skyRows ? 90 : x * 30), 200, 255});
+            for (int x = 0; x < 8; ++x) {
+                const bool sky = y < skyRows;
+                const uint8_t a = sky ? skyAlpha : 255;
+                px.insert(px.end(), {uint8_t(y * 10 * a / 255), uint8_t((sky ? 90 : x * 30) * a / 255), uint8_t(200 * a / 255), a});
+            }
         auto texture = Texture::FromPixels(8, 16, px);
-        texture->SetRepeat(true, repeatUp);
+        texture->SetRepeat(sideways, repeatUp);
         return texture;
     };
+    enum Held { Whole, Halves, Bands };
     struct Case {
+        const char* what;
         int skyRows;
-        bool asSprite, repeatUp, held;
+        bool asSprite, sideways, repeatUp;
+        uint8_t skyAlpha;
+        Held held;
     };
-    const Case cases[] = {{11, true, false, true}, {16, true, false, true}, {10, true, false, false},
-                          {11, false, false, false}, {11, true, true, false}};
+    const Case cases[] = {
+        {"sky over more than half", 11, true, true, false, 255, Halves},
+        {"all sky", 16, true, true, false, 255, Halves},
+        {"sky over more than half, not tiled", 11, true, false, false, 255, Halves},
+        {"sky over less than half", 10, true, true, false, 255, Bands},
+        {"sky over an eighth", 2, true, true, false, 255, Bands},
+        {"sky over a sixteenth", 1, true, true, false, 255, Whole},
+        {"sky over less than half, not tiled", 10, true, false, false, 255, Whole},
+        {"clear over less than half", 10, true, true, false, 0, Whole},
+        {"not a sprite", 11, false, true, false, 255, Whole},
+        {"repeated upwards", 11, true, true, true, 255, Whole},
+    };
     for (const Case& c : cases) {
-        auto texture = picture(c.skyRows, c.repeatUp);
+        SCOPED_TRACE(c.what);
+        auto texture = picture(c.skyRows, c.sideways, c.repeatUp, c.skyAlpha);
         texture->DrawnAt(0.5f, c.asSprite);
         UploadRecorder gpu;
         ASSERT_NE(texture->Resolve(gpu), nullptr);
         ASSERT_EQ(gpu.uploads.size(), 1u);
-        EXPECT_EQ(gpu.uploads[0].height, c.held ? 8 : 16) << c.skyRows;
+        EXPECT_EQ(gpu.uploads[0].height, c.held == Halves ? 8 : 16);
         const Texture::ColumnTop* top = texture->columnTop();
-        ASSERT_EQ(top != nullptr, c.held) << c.skyRows;
+        ASSERT_EQ(top != nullptr, c.held != Whole);
         if (!top) continue;
-        EXPECT_EQ(top->column->width(), 1);
-        EXPECT_EQ(top->column->height(), 16);
         EXPECT_GT(top->splitV * 16, 16 - c.skyRows + 0.5f) << "the column is read only where the rows are one colour";
-        EXPECT_LT(top->splitV * 16, 7.5f) << "the lower half is read only below its top row";
-        for (int y = 0; y < 16; ++y)
-            EXPECT_NEAR(top->column->GetPixel(0, y).r, texture->GetPixel(0, y).r, 1e-6) << y;
+        EXPECT_FALSE(top->stops.empty());
+        EXPECT_FLOAT_EQ(top->stops.front().v, top->splitV);
+        EXPECT_FLOAT_EQ(top->stops.back().v, 1);
+        if (c.held == Bands) {
+            EXPECT_EQ(top->column, nullptr);
+            EXPECT_EQ(top->lowerV, 1);
+        } else {
+            ASSERT_NE(top->column, nullptr);
+            EXPECT_EQ(top->lowerV, 2);
+            EXPECT_EQ(top->column->width(), 1);
+            EXPECT_EQ(top->column->height(), 16);
+            EXPECT_LT(top->splitV * 16, 7.5f) << "the lower half is read only below its top row";
+            for (int y = 0; y < 16; ++y)
+                EXPECT_NEAR(top->column->GetPixel(0, y).r, texture->GetPixel(0, y).r, 1e-6) << y;
+        }
         texture->DrawnAt(0.5f, false);  // drawn some other way: whole again
         texture->SetSmooth(false);
         ASSERT_NE(texture->Resolve(gpu), nullptr);
