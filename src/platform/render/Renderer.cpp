@@ -311,6 +311,12 @@ void Renderer::DrawSprites(Camera& camera, RenderTexture& target, bool clear) {
         const Texture& texture = *r.sprite->texture();
         if (float units = seenHere.max.y - seenHere.min.y; units > 0)
             texture.DrawnAt(r.TexelsPerUnit() * units / static_cast<float>(target.height()), true);
+        // A level taken now brings its own cells: the quads are cut along them from this frame on.
+        if (const unsigned cells = texture.coverageSerial(); device_.drawsPictures() && texture.Resolve(device_) && cells != texture.coverageSerial()) {
+            quads_.clear();
+            r.AppendQuads(quads_, seenHere);
+            if (quads_.empty()) continue;
+        }
         if (!quads_.opaque.empty()) {
             const bool white = std::all_of(quads_.opaque.begin(), quads_.opaque.end(), [](const Vertex& v) {
                 return v.r == 255 && v.g == 255 && v.b == 255 && v.a == 255;

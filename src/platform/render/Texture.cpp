@@ -130,6 +130,7 @@ bool Texture::LoadPixels() const {
 }
 
 const TextureCoverage& Texture::coverage() const {
+    if (levelCoverage_.known()) return levelCoverage_;
     if (!coverage_.known() && pixels_.empty() && make_) LoadPixels();  // known from the start, as if made from pixels
     if (!coverage_.known() && !pixels_.empty()) coverage_ = TextureCoverage::Measure(pixels_.data(), width_, height_);
     return coverage_;
@@ -152,6 +153,13 @@ void Texture::ForgetDeviceCopy() const {
     handle_.reset();
     handleDevice_ = 0;
     columnTop_ = {};
+    SetLevelCoverage({});
+}
+
+void Texture::SetLevelCoverage(TextureCoverage cells) const {
+    if (!cells.known() && !levelCoverage_.known()) return;
+    levelCoverage_ = std::move(cells);
+    ++coverageSerial_;
 }
 
 namespace {
@@ -325,17 +333,23 @@ DeviceTexture* Texture::Resolve(RenderDevice& device) const {
         upload.mipmaps = false;
         upload.rgba = LevelPixels(level, scratch);
         if (!upload.rgba) return nullptr;
+        const TextureCoverage& whole = coverage_.known() ? coverage_ : coverage();
+        SetLevelCoverage(TextureCoverage::MeasureLevel(upload.rgba, upload.width, upload.height, level, whole.cellsX, whole.cellsY));
         columnTop_ = {};
         HoldAsColumnTop(upload);
     } else if (pictures) {
         columnTop_ = {};
+        SetLevelCoverage({});
         if (!LoadPixels()) return nullptr;
         upload.rgba = pixels_.data();
         for (size_t l = 1; l < levelStart_.size(); ++l) upload.smallerLevels.push_back(pixels_.data() + levelStart_[l]);
     }
     handle_.reset();  // before the new one: the GPU need not hold both
     handle_ = device.CreateTexture(upload);
-    if (!handle_) columnTop_ = {};
+    if (!handle_) {
+        columnTop_ = {};
+        SetLevelCoverage({});
+    }
     handleDevice_ = handle_ ? device.serial() : 0;
     handleLevel_ = level;
     // The GPU keeps its copy; a file can be read (a maker's picture made) again should another

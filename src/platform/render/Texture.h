@@ -63,7 +63,11 @@ public:
 
     // Which parts of the picture show, for drawing only those and drawing opaque parts without
     // blending. Not known (known() false) for a PNG until it has been drawn once.
+    // Which cells of the picture show: those of the level the GPU holds by itself, once it holds
+    // one (they hug the shapes closer), else those of the whole picture with every level.
     const TextureCoverage& coverage() const;
+    // Changes each time the cells coverage() gives change: quads cut along the old ones are stale.
+    unsigned coverageSerial() const { return coverageSerial_; }
 
     // The stored colour at (x, y), y from the bottom, with alpha as stored (premultiplied unless
     // the settings said otherwise). Black outside the picture.
@@ -120,6 +124,8 @@ protected:
 private:
     // Reads the file's pixels when they are not in memory; false (logged once) when it cannot.
     bool LoadPixels() const;
+    // Takes these cells (or none) for the level the GPU holds, counting the change.
+    void SetLevelCoverage(TextureCoverage cells) const;
     // Makes the upload the lower half of its level, and the column above it, where ColumnTop says.
     bool HoldAsColumnTop(TextureUpload& upload) const;
     // One level's pixels for an upload: from memory, or read from the file into `scratch`.
@@ -131,6 +137,8 @@ private:
     mutable std::vector<uint8_t> pixels_;        // bottom row first; every level for a baked file
     mutable std::vector<size_t> levelStart_;     // of each level in pixels_
     mutable TextureCoverage coverage_;
+    mutable TextureCoverage levelCoverage_;  // of the one level the GPU holds, when it holds one
+    mutable unsigned coverageSerial_ = 0;
     mutable bool loadFailed_ = false;
     int storedLevels_ = 1;                       // levels the file holds (the build's form has all)
     mutable int wantedLevel_ = -1;               // -1: every level, with mipmaps

@@ -1,5 +1,6 @@
 #include "platform/render/TextureFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -51,6 +52,22 @@ TextureCoverage TextureCoverage::Measure(const uint8_t* rgba, int width, int hei
             c.cells[static_cast<size_t>(cy) * c.cellsX + cx] =
                 Classify(rgba, width, height, cx * kCellSize - kMargin, cy * kCellSize - kMargin,
                          (cx + 1) * kCellSize + kMargin, (cy + 1) * kCellSize + kMargin);
+    return c;
+}
+
+TextureCoverage TextureCoverage::MeasureLevel(const uint8_t* rgba, int width, int height, int level, int cellsX, int cellsY) {
+    TextureCoverage c;
+    const int cell = level >= 0 && level < 8 ? kCellSize >> level : 0;
+    if (cell < 4 || width <= 0 || height <= 0 || !rgba || cellsX <= 0 || cellsY <= 0) return c;
+    c.cellsX = cellsX;
+    c.cellsY = cellsY;
+    c.cells.resize(static_cast<size_t>(cellsX) * cellsY);
+    c.opaque = Classify(rgba, width, height, 0, 0, width, height) == Opaque;
+    for (int cy = 0; cy < cellsY; ++cy)
+        for (int cx = 0; cx < cellsX; ++cx)
+            c.cells[static_cast<size_t>(cy) * cellsX + cx] =
+                Classify(rgba, width, height, cx * cell - kLevelMargin, cy * cell - kLevelMargin,
+                         std::min((cx + 1) * cell, width) + kLevelMargin, std::min((cy + 1) * cell, height) + kLevelMargin);
     return c;
 }
 

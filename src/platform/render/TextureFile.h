@@ -26,6 +26,13 @@ struct TextureCoverage {
 
     // From premultiplied (or straight) RGBA, bottom row first.
     static TextureCoverage Measure(const uint8_t* rgba, int width, int height);
+    // The same cells (of kCellSize pixels of the whole picture) measured on one smaller level
+    // (`level` halvings, `width` x `height`) drawn by itself, with no smaller ones: its filtering
+    // reaches one pixel of that level past a cell, so kLevelMargin of them are enough, and fewer
+    // cells round a picture's shapes count as partly covered. Not known where a cell would be
+    // under four pixels of the level.
+    static constexpr int kLevelMargin = 2;
+    static TextureCoverage MeasureLevel(const uint8_t* rgba, int width, int height, int level, int cellsX, int cellsY);
 };
 
 // A picture in the form the build makes of it: premultiplied RGBA rows from the bottom, as the

@@ -1,8 +1,11 @@
 #include <algorithm>
+#include <cmath>
 
 #include "RenderFixture.h"
 #include "TestPasses.h"
 #include "platform/render/PassFusion.h"
+#include "platform/render/TextureFile.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using namespace engine::test;
@@ -39,6 +42,52 @@ TEST_F(CheapFramesTest, PicturesAreDrawnWhereTheyShowAndOpaquePartsWithoutBlendi
     EXPECT_TRUE(Near(At({-0.1f, 0, 0}), {1, 0, 0, 1})) << "no dark fringe at the edge: " << Describe(At({-0.1f, 0, 0}));
     EXPECT_TRUE(Near(At({0.1f, 0, 0}), kSky)) << Describe(At({0.1f, 0, 0}));
     EXPECT_TRUE(Near(At({3, 0, 0}), kSky)) << Describe(At({3, 0, 0}));
+}
+
+// Soft-edged shapes in a picture with every level, drawn at its first three levels (the GPU holding
+// one, and the cells measured on it): cut into cells, they look as the whole picture drawn in one
+// quad does.
+TEST_F(CheapFramesTest, APictureCutAlongTheCellsOfTheLevelDrawnLooksAsItDoesWhole) {
+    test_support::TempDir dir("cells");
+    const int w = 256, h = 128;
+    std::vector<uint8_t> px;  // premultiplied, bottom row first: soft discs whose edges cross cells
+    const float discs[][3] = {{60, 50, 27}, {150, 70, 41}, {215, 30, 13}};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float a = 0;
+            for (const auto& d : discs)
+                a = std::max(a, std::clamp((d[2] - std::hypot(x + 0.5f - d[0], y + 0.5f - d[1])) / 5, 0.0f, 1.0f));
+            const auto alpha = static_cast<uint8_t>(std::lround(a * 255));
+            px.insert(px.end(), {alpha, static_cast<uint8_t>(alpha * (x % 7) / 7), static_cast<uint8_t>(alpha / 2), alpha});
+        }
+    std::string error;
+    ASSERT_TRUE(TextureFile::Write(dir / "discs.brtx", w, h, px, error)) << error;
+    auto texture = Texture::FromFile(dir / "discs.brtx");
+    ASSERT_NE(texture, nullptr);
+    for (int level : {0, 1, 2}) {
+        SCOPED_TRACE(level);
+        // The camera shows 10 units over 120 pixels: 12 * 2^level texels a unit is 2^level a pixel.
+        auto sprite = Sprite::Create(texture, {0.5f, 0.5f}, 12.0f * static_cast<float>(1 << level));
+        std::vector<uint8_t> frames[2];
+        for (bool whole : {false, true}) {
+            auto& r = AddSprite(sprite, {0.2f, 0.1f, 0});
+            if (whole) {
+                r.drawMode = SpriteDrawMode::Tiled;  // one tile the sprite's size: one quad
+                r.size = sprite->size();
+            }
+            for (int frame = 0; frame < 40; ++frame) world.Frame(1 / 60.f);
+            if (!whole) {
+                SpriteQuads quads;
+                r.AppendQuads(quads, {});
+                EXPECT_GT(quads.blended.size(), 4u) << "cut into cells";
+            }
+            frames[whole] = Frame();
+            world.DestroyImmediate(r.gameObject());
+        }
+        int largest = 0;
+        for (size_t i = 0; i < frames[0].size(); ++i) largest = std::max(largest, std::abs(frames[0][i] - frames[1][i]));
+        EXPECT_LE(largest, 1);
+    }
 }
 
 // The camera's clear is left out under opaque pictures that together span the view (a backdrop's

@@ -64,6 +64,53 @@ TEST(TextureCoverageTest, CellsAreEmptyOpaqueOrPartlyCoveredWithTheirSurrounding
     EXPECT_TRUE(TextureCoverage::Measure(full.data(), w, h).opaque);
 }
 
+// A level the GPU holds by itself is filtered only a pixel of that level past a cell, so its own
+// cells, measured with a margin of two of its pixels, hug the picture's shapes closer than the whole
+// picture's (a margin of 16 for every level): the cell just past an edge in the middle of a cell
+// is empty from the level drawn. Drawn with every level, or at a level whose cells would be under
+// four of its pixels, the whole picture's cells hold, and each change of cells is counted.
+TEST(TextureCoverageTest, ALevelHeldByItselfHasCellsOfItsOwn) {
+    test_support::TempDir dir("cells");
+    const int w = 256, h = 64;
+    auto px = HalfRed(w, h, 120);  // an edge in the middle of the fourth cell
+    FlipRows(px, w, h);
+    std::string error;
+    ASSERT_TRUE(TextureFile::Write(dir / "p.brtx", w, h, px, error)) << error;
+    auto texture = Texture::FromFile(dir / "p.brtx");
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->coverage().At(4, 0), TextureCoverage::Partial) << "the whole picture's: 16 pixels round";
+    struct Case {
+        float texelsPerPixel;
+        int level;  // held on the GPU; -1 every level
+        TextureCoverage::Cell fifth;
+    };
+    // Level 3's cells are 4 pixels and its edge one pixel short of the fifth's margin; level 4's
+    // would be 2.
+    const Case cases[] = {{1, 0, TextureCoverage::Empty}, {2, 1, TextureCoverage::Empty}, {4, 2, TextureCoverage::Empty},
+                          {8, 3, TextureCoverage::Partial}, {16, 4, TextureCoverage::Partial}, {1, 0, TextureCoverage::Empty}};
+    UploadRecorder gpu;
+    unsigned serial = texture->coverageSerial();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        for (int frame = 0; frame < 40; ++frame) {
+            texture->DrawnAt(c.texelsPerPixel, true);
+            texture->Resolve(gpu);
+        }
+        ASSERT_EQ(gpu.uploads.back().width, TextureFile::LevelWidth(w, c.level));
+        const TextureCoverage& cells = texture->coverage();
+        ASSERT_EQ(cells.cellsX, 8);
+        EXPECT_EQ(cells.At(4, 0), c.fifth);
+        EXPECT_EQ(cells.At(3, 1), TextureCoverage::Partial) << "the edge's own cell";
+        EXPECT_EQ(cells.At(2, 1), TextureCoverage::Opaque);
+        EXPECT_EQ(cells.At(6, 1), TextureCoverage::Empty);
+        EXPECT_NE(texture->coverageSerial(), serial) << "a new level, new cells (or the whole picture's again)";
+        serial = texture->coverageSerial();
+    }
+    texture->DrawnAt(1, true);
+    texture->Resolve(gpu);
+    EXPECT_EQ(texture->coverageSerial(), serial) << "the same level again: the same cells";
+}
+
 TEST(TextureFileTest, TheBuildsFormHoldsEveryLevelAndReadsBackAsWritten) {
     test_support::TempDir dir("brtx");
     const int w = 40, h = 12;  // not powers of two: levels of 20x6, 10x3, 5x1, 2x1, 1x1
