@@ -68,7 +68,9 @@ void SpriteRenderer::AppendQuads(SpriteQuads& out, const ViewRect&) const {
     Vector2 lo, hi;
     LocalArea(lo, hi);
     if (drawMode == SpriteDrawMode::Simple) {
-        if (!coverage.known() || coverage.opaque) {
+        // A turned picture is drawn whole: pieces whose corners meet along another piece's edge
+        // would leave pixels between them uncovered once that edge is not along a row of pixels.
+        if (!coverage.known() || coverage.opaque || !place.upright()) {
             Emit(solidColour && coverage.opaque ? out.opaque : out.blended, place, lo, hi, u0, v0, u1, v1, colour);
             return;
         }

@@ -90,6 +90,37 @@ TEST_F(CheapFramesTest, APictureCutAlongTheCellsOfTheLevelDrawnLooksAsItDoesWhol
     }
 }
 
+// A picture covered all over, with cells here and there not quite opaque (blended, the others not):
+// turned to any angle, nothing of the sky shows through it, not even a pixel where the pieces meet.
+TEST_F(CheapFramesTest, NoSkyShowsThroughATurnedPictureCutIntoPieces) {
+    const int n = 128;
+    std::vector<uint8_t> px;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const bool partial = (x / 32 * 5 + y / 32 * 3) % 4 == 0 && x % 32 == 9;  // one column in some cells
+            px.insert(px.end(), {static_cast<uint8_t>(partial ? 254 : 255), 0, 0, static_cast<uint8_t>(partial ? 254 : 255)});
+        }
+    auto sprite = Sprite::Create(Texture::FromPixels(n, n, px), {0.5f, 0.5f}, 16);  // 8 x 8 units, 96 pixels
+    auto& r = AddSprite(sprite, {0.13f, -0.07f, 0});
+    int holes = 0;
+    for (int degrees = 0; degrees < 90; degrees += 1) {
+        r.transform().SetRotation(static_cast<float>(degrees) + 0.37f);
+        world.Frame(1 / 60.f);
+        const std::vector<uint8_t> frame = Frame();
+        const float turn = (static_cast<float>(degrees) + 0.37f) * Mathf::Deg2Rad;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                // The pixel's centre in the picture's own frame, in units from its middle.
+                const Vector3 w = camera->ScreenToWorldPoint({x + 0.5f, y + 0.5f});
+                const float dx = w.x - 0.13f, dy = w.y + 0.07f;
+                const float lx = dx * std::cos(turn) + dy * std::sin(turn), ly = -dx * std::sin(turn) + dy * std::cos(turn);
+                if (std::fabs(lx) > 3.8f || std::fabs(ly) > 3.8f) continue;  // its edge, softened by filtering
+                if (frame[(static_cast<size_t>(y) * kWidth + x) * 4 + 2] > 40) ++holes;
+            }
+    }
+    EXPECT_EQ(holes, 0);
+}
+
 // The camera's clear is left out under opaque pictures that together span the view (a backdrop's
 // two tiles), and comes back when they do not.
 TEST_F(CheapFramesTest, NoClearUnderOpaquePicturesThatSpanTheView) {
