@@ -333,8 +333,10 @@ DeviceTexture* Texture::Resolve(RenderDevice& device) const {
         upload.mipmaps = false;
         upload.rgba = LevelPixels(level, scratch);
         if (!upload.rgba) return nullptr;
+        // An opaque picture is drawn whole whatever its cells say.
         const TextureCoverage& whole = coverage_.known() ? coverage_ : coverage();
-        SetLevelCoverage(TextureCoverage::MeasureLevel(upload.rgba, upload.width, upload.height, level, whole.cellsX, whole.cellsY));
+        SetLevelCoverage(whole.opaque ? TextureCoverage{}
+                                      : TextureCoverage::MeasureLevel(upload.rgba, upload.width, upload.height, level, whole.cellsX, whole.cellsY));
         columnTop_ = {};
         HoldAsColumnTop(upload);
     } else if (pictures) {

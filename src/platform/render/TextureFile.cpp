@@ -25,12 +25,20 @@ bool Fail(std::string& error, const std::string& why) {
 TextureCoverage::Cell Classify(const uint8_t* rgba, int width, int height, int x0, int y0, int x1, int y1) {
     bool anyCovered = false, allOpaque = true;
     x0 = std::max(x0, x1 - width), y0 = std::max(y0, y1 - height);
+    const bool inside = x0 >= 0 && x1 <= width;  // no wrapping across: the pixels of a row run on
     for (int y = y0; y < y1; ++y) {
         const uint8_t* row = rgba + (static_cast<size_t>((y % height + height) % height) * width) * 4;
-        for (int x = x0; x < x1; ++x) {
-            uint8_t a = row[((x % width + width) % width) * 4 + 3];
-            anyCovered |= a != 0;
-            allOpaque &= a == 255;
+        if (inside) {
+            for (const uint8_t *a = row + static_cast<size_t>(x0) * 4 + 3, *end = row + static_cast<size_t>(x1) * 4 + 3; a < end; a += 4) {
+                anyCovered |= *a != 0;
+                allOpaque &= *a == 255;
+            }
+        } else {
+            for (int x = x0; x < x1; ++x) {
+                uint8_t a = row[((x % width + width) % width) * 4 + 3];
+                anyCovered |= a != 0;
+                allOpaque &= a == 255;
+            }
         }
         if (anyCovered && !allOpaque) return TextureCoverage::Partial;
     }
