@@ -178,7 +178,7 @@ int UniformTopRows(const uint8_t* rgba, int width, int height) {
 // top edge, as the fewest straight runs that stay within kColumnTolerance of every texel; none when
 // that takes more than kMaxColumnStops.
 constexpr float kColumnTolerance = 1.001f;  // of 255: the drawn sky stays within a step of its texels
-constexpr size_t kMaxColumnStops = 17;     // bands thinner than a screen's sixteenth cost more than the picture
+constexpr size_t kMaxColumnStops = 17;     // a sky takes a few; a picture of many bends is read as it is
 std::vector<Texture::ColumnStop> ColumnStops(const uint8_t* rgba, int width, int height, int fromRow) {
     struct Point {
         float v;
@@ -237,6 +237,7 @@ bool Texture::HoldAsColumnTop(TextureUpload& upload) const {
     const int uniform = UniformTopRows(upload.rgba, w, h);
     const float lowest = static_cast<float>(h - uniform) + 0.5f, highest = static_cast<float>(h) / 2 - 0.5f;
     const int splitRow = static_cast<int>(std::ceil(lowest));
+    columnTop_.splitV = static_cast<float>(splitRow) / static_cast<float>(h);
     if (lowest + 2 > highest) {
         // Fewer rows of sky than half: a lower part of any other height might not repeat sideways
         // on a phone's GL ES 2, so the GPU keeps the whole picture, but a backdrop (tiled side by
@@ -245,7 +246,6 @@ bool Texture::HoldAsColumnTop(TextureUpload& upload) const {
         if (!settings_.smooth || !settings_.repeat || uniform < h / 8 || uniform < 2 || topRow[3] != 255) return false;
         std::vector<ColumnStop> stops = ColumnStops(upload.rgba, w, h, splitRow);
         if (stops.empty()) return false;
-        columnTop_.splitV = static_cast<float>(splitRow) / static_cast<float>(h);
         columnTop_.stops = std::move(stops);
         columnTop_.lowerV = 1;
         return true;
@@ -258,7 +258,6 @@ bool Texture::HoldAsColumnTop(TextureUpload& upload) const {
     columnTop_.column = FromPixels(1, h, std::move(column), settings);
     columnTop_.column->SetName(name_ + " column");
     columnTop_.column->DrawnAt(1);  // one level, drawn as the level it stands for
-    columnTop_.splitV = static_cast<float>(splitRow) / static_cast<float>(h);
     if (settings_.smooth) columnTop_.stops = ColumnStops(upload.rgba, w, h, splitRow);
     columnTop_.lowerV = 2;
     upload.height = h / 2;  // rows from the bottom
