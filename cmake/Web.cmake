@@ -56,8 +56,11 @@ target_link_options(bonerally_gl INTERFACE -lGL -sMAX_WEBGL_VERSION=1)
 if(NOT EXISTS "${BONERALLY_HOST_BUILD}/CMakeCache.txt")
   message(FATAL_ERROR "BONERALLY_HOST_BUILD (${BONERALLY_HOST_BUILD}) is no configured desktop build")
 endif()
+# The desktop build runs a make of its own: without this make's job flags, which it could not use
+# from inside a command and would warn of.
 add_custom_target(host_assets
-  COMMAND "${CMAKE_COMMAND}" --build "${BONERALLY_HOST_BUILD}" --target art sounds weather_noise
+  COMMAND "${CMAKE_COMMAND}" -E env --unset=MAKEFLAGS --unset=MFLAGS
+          "${CMAKE_COMMAND}" --build "${BONERALLY_HOST_BUILD}" --target art sounds weather_noise
   COMMENT "Making the pictures and sounds in the desktop build"
   VERBATIM)
 add_custom_target(art DEPENDS host_assets)

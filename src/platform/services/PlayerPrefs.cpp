@@ -179,12 +179,6 @@ private:
     bool pending_ = false, busy_ = false, stop_ = false;
     std::thread thread_;
 };
-// Made when saving in the background begins, after everything a save uses, so that at the end of
-// the program it is gone (its last save written) before any of that.
-std::unique_ptr<SaveWorker>& WorkerHolder() {
-    static std::unique_ptr<SaveWorker> worker;
-    return worker;
-}
 SaveWorker* gWorker = nullptr;  // set and cleared on the game's thread only
 
 void Save() {
@@ -250,7 +244,9 @@ void PlayerPrefs::SaveInBackground(bool on) {
 #ifdef __EMSCRIPTEN__
     (void)on;  // one thread in the browser: its saves stay in the frame, which also stores them
 #else
-    auto& holder = WorkerHolder();
+    // Made when saving in the background first begins, after everything a save uses, so that at
+    // the end of the program it is gone (its last save written) before any of that.
+    static std::unique_ptr<SaveWorker> holder;
     if (on == (holder != nullptr)) return;
     if (on) {
         (void)Log::Count("");            // what a save uses is made before the worker,
