@@ -105,7 +105,8 @@ void QuadBatch::AddColumn(const Texture& texture, const Texture::ColumnTop& top,
         return v;
     };
     // Cut across at every stop between the quad's bottom and top edges, from its bottom edge up.
-    std::vector<float> cuts{0};
+    std::vector<float>& cuts = cuts_;
+    cuts.assign(1, 0.0f);
     const float lo = std::min(vBottom, vTop), hi = std::max(vBottom, vTop);
     for (const Texture::ColumnStop& s : stops)
         if (s.v > lo && s.v < hi) cuts.push_back((s.v - vBottom) / (vTop - vBottom));

@@ -45,6 +45,7 @@ private:
     const Texture* texture_ = nullptr;
     std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;
+    std::vector<float> cuts_;  // AddColumn's, kept so a frame's sky makes no allocation
     BlendMode blend_ = BlendMode::Premultiplied;
     int keepRowsBelow_ = 0;
 };

@@ -26,57 +26,48 @@ TextureCoverage::Cell Classify(const uint8_t* rgba, int width, int height, int x
     bool anyCovered = false, allOpaque = true;
     x0 = std::max(x0, x1 - width), y0 = std::max(y0, y1 - height);
     const bool inside = x0 >= 0 && x1 <= width;  // no wrapping across: the pixels of a row run on
+    auto take = [&](uint8_t a) {
+        anyCovered |= a != 0;
+        allOpaque &= a == 255;
+    };
     for (int y = y0; y < y1; ++y) {
         const uint8_t* row = rgba + (static_cast<size_t>((y % height + height) % height) * width) * 4;
-        if (inside) {
-            for (const uint8_t *a = row + static_cast<size_t>(x0) * 4 + 3, *end = row + static_cast<size_t>(x1) * 4 + 3; a < end; a += 4) {
-                anyCovered |= *a != 0;
-                allOpaque &= *a == 255;
-            }
-        } else {
-            for (int x = x0; x < x1; ++x) {
-                uint8_t a = row[((x % width + width) % width) * 4 + 3];
-                anyCovered |= a != 0;
-                allOpaque &= a == 255;
-            }
-        }
+        if (inside)
+            for (const uint8_t *a = row + static_cast<size_t>(x0) * 4 + 3, *end = row + static_cast<size_t>(x1) * 4 + 3; a < end; a += 4) take(*a);
+        else
+            for (int x = x0; x < x1; ++x) take(row[((x % width + width) % width) * 4 + 3]);
         if (anyCovered && !allOpaque) return TextureCoverage::Partial;
     }
     if (!anyCovered) return TextureCoverage::Empty;
     return allOpaque ? TextureCoverage::Opaque : TextureCoverage::Partial;
 }
 
-}  // namespace
-
-TextureCoverage TextureCoverage::Measure(const uint8_t* rgba, int width, int height) {
+// Cells of `cell` pixels, each classified with `margin` pixels round it.
+TextureCoverage MeasureCells(const uint8_t* rgba, int width, int height, int cell, int margin, int cellsX, int cellsY) {
     TextureCoverage c;
-    if (width <= 0 || height <= 0 || !rgba) return c;
-    c.cellsX = (width + kCellSize - 1) / kCellSize;
-    c.cellsY = (height + kCellSize - 1) / kCellSize;
-    c.cells.resize(static_cast<size_t>(c.cellsX) * c.cellsY);
-    c.opaque = Classify(rgba, width, height, 0, 0, width, height) == Opaque;
-    for (int cy = 0; cy < c.cellsY; ++cy)
-        for (int cx = 0; cx < c.cellsX; ++cx)
-            c.cells[static_cast<size_t>(cy) * c.cellsX + cx] =
-                Classify(rgba, width, height, cx * kCellSize - kMargin, cy * kCellSize - kMargin,
-                         (cx + 1) * kCellSize + kMargin, (cy + 1) * kCellSize + kMargin);
-    return c;
-}
-
-TextureCoverage TextureCoverage::MeasureLevel(const uint8_t* rgba, int width, int height, int level, int cellsX, int cellsY) {
-    TextureCoverage c;
-    const int cell = level >= 0 && level < 8 ? kCellSize >> level : 0;
-    if (cell < 4 || width <= 0 || height <= 0 || !rgba || cellsX <= 0 || cellsY <= 0) return c;
+    if (width <= 0 || height <= 0 || !rgba || cellsX <= 0 || cellsY <= 0) return c;
     c.cellsX = cellsX;
     c.cellsY = cellsY;
     c.cells.resize(static_cast<size_t>(cellsX) * cellsY);
-    c.opaque = Classify(rgba, width, height, 0, 0, width, height) == Opaque;
+    c.opaque = Classify(rgba, width, height, 0, 0, width, height) == TextureCoverage::Opaque;
     for (int cy = 0; cy < cellsY; ++cy)
         for (int cx = 0; cx < cellsX; ++cx)
             c.cells[static_cast<size_t>(cy) * cellsX + cx] =
-                Classify(rgba, width, height, cx * cell - kLevelMargin, cy * cell - kLevelMargin,
-                         std::min((cx + 1) * cell, width) + kLevelMargin, std::min((cy + 1) * cell, height) + kLevelMargin);
+                Classify(rgba, width, height, cx * cell - margin, cy * cell - margin, (cx + 1) * cell + margin, (cy + 1) * cell + margin);
     return c;
+}
+
+}  // namespace
+
+TextureCoverage TextureCoverage::Measure(const uint8_t* rgba, int width, int height) {
+    return MeasureCells(rgba, width, height, kCellSize, kMargin, (width + kCellSize - 1) / kCellSize,
+                        (height + kCellSize - 1) / kCellSize);
+}
+
+TextureCoverage TextureCoverage::MeasureLevel(const uint8_t* rgba, int width, int height, int level, int cellsX, int cellsY) {
+    const int cell = level >= 0 && level < 8 ? kCellSize >> level : 0;
+    if (cell < 4) return {};
+    return MeasureCells(rgba, width, height, cell, kLevelMargin, cellsX, cellsY);
 }
 
 std::vector<uint8_t> TextureFile::HalfLevel(const uint8_t* rgba, int width, int height) {
