@@ -211,6 +211,16 @@ bool PassChain::PrepareOverlays() {
     return true;
 }
 
+bool PassChain::UniformVeil(Color& veil) const {
+    if (!prepared_ || overlay_ || quadSteps_.empty()) return false;
+    veil = {0, 0, 0, 0};
+    for (const Step& q : quadSteps_) {  // each laid over those before it
+        const float through = 1 - q.under.a;
+        veil = {q.under.r + veil.r * through, q.under.g + veil.g * through, q.under.b + veil.b * through, q.under.a + veil.a * through};
+    }
+    return veil.a > 0;
+}
+
 int PassChain::Finish(RenderTexture& target) {
     if (gRecording == this) gRecording = previous_;
     overlaid_ = PrepareOverlays();
@@ -239,7 +249,7 @@ int PassChain::Finish(RenderTexture& target) {
             ++draws_;
         };
         for (const Step& q : quadSteps_) {
-            if (q.under.a <= 0) continue;
+            if (q.under.a <= 0 || veilDrawn_) continue;
             std::vector<ShaderValue> values;
             Graphics::AppendFullScreenValues(veils, veils, values);
             values.push_back(ShaderValue::Vector("_Color", q.under.r, q.under.g, q.under.b, q.under.a));

@@ -76,6 +76,12 @@ public:
     // and returns true; Finish then lays them over the picture.
     bool PrepareOverlays();
     bool spoiled() const { return spoiled_; }
+    // Once the overlays are prepared: when all the steps lay over the whole picture is veils of
+    // one colour (the quads' `under`, no overlay picture), those veils as one premultiplied
+    // colour. The camera may draw it into its drawings (BuiltinShaders' veiled programs); it says
+    // so with VeilDrawn, and Finish then draws only the quads.
+    bool UniformVeil(Color& veil) const;
+    void VeilDrawn() { veilDrawn_ = true; }
 
     // Ends the recording and draws the result into `target`. Returns how many full-screen draws
     // it took.
@@ -110,6 +116,7 @@ private:
     bool spoiled_ = false;
     bool overlaid_ = false;
     bool prepared_ = false;
+    bool veilDrawn_ = false;
     RenderTexture* overlay_ = nullptr;  // the overlays laid one over the other, once drawn (none: only quads)
     Vector2 finestScale_{0, 0};         // its share of the picture's width and height
     std::vector<Step> quadSteps_;        // the last step, when it is drawn as quads

@@ -154,6 +154,17 @@ void QuadBatch::SetProgram(DeviceProgram* program) {
     program_ = program;
 }
 
+void QuadBatch::SetValue(const ShaderValue& value) {
+    // The picture's own value stays last (Flush fills it in).
+    auto it = std::find_if(values_.begin(), values_.end() - 1, [&](const ShaderValue& v) { return v.name == value.name; });
+    if (it != values_.end() - 1 && it->kind == value.kind && std::equal(std::begin(value.data), std::end(value.data), it->data) &&
+        it->texture == value.texture)
+        return;
+    Flush();
+    if (it != values_.end() - 1) *it = value;
+    else values_.insert(values_.end() - 1, value);
+}
+
 void QuadBatch::KeepRowsBelow(int rows) {
     if (rows == keepRowsBelow_) return;
     Flush();

@@ -26,6 +26,8 @@ public:
     // The program that draws the corners' colours alone, which a picture held as a column with
     // stops (Texture::ColumnTop) is drawn with above its cut; without one, it is drawn from the column.
     void SetShadedProgram(DeviceProgram* program) { shaded_ = program; }
+    // Quads added from now on are drawn with this value (by its name) in place of the one before.
+    void SetValue(const ShaderValue& value);
     // Quads added from now on leave this many rows of the target, from its bottom, as they are.
     void KeepRowsBelow(int rows);
     void End();

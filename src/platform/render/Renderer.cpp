@@ -187,7 +187,11 @@ void Renderer::DrawCamera(Camera& camera) {
         PassChain chain(device_, passes_, *screen_, *scene_, true);
         RunPasses(passes, chain);
         if (!chain.spoiled() && chain.PrepareOverlays()) {
-            DrawSprites(camera, *screen_, clear);
+            // A veil of one colour over a camera that covers the whole picture is drawn as the
+            // camera draws, instead of over the whole picture after it.
+            Color veil;
+            const bool fold = clear && chain.UniformVeil(veil);
+            if (DrawSprites(camera, *screen_, clear, fold ? &veil : nullptr) && fold) chain.VeilDrawn();
             stats_.passDraws += chain.Finish(*screen_);
             return;
         }
@@ -204,7 +208,7 @@ void Renderer::DrawCamera(Camera& camera) {
     if (chain.overlaid()) overlayCameras_.push_back(camera.serial());
 }
 
-void Renderer::DrawSprites(Camera& camera, RenderTexture& target, bool clear) {
+bool Renderer::DrawSprites(Camera& camera, RenderTexture& target, bool clear, const Color* veil) {
     // Sprites and batched emitters sort together; an item is one or the other.
     struct Item {
         SpriteRenderer* sprite;
@@ -275,22 +279,31 @@ void Renderer::DrawSprites(Camera& camera, RenderTexture& target, bool clear) {
         break;
     }
 
+    const bool veiled = veil && BuiltinShaders::Sprite(true)->Program(device_) && BuiltinShaders::Copy(true)->Program(device_) &&
+                        BuiltinShaders::Shaded(true)->Program(device_);
     device_.BindTarget(target.Target(device_), target.width(), target.height());
     if (clear) {
-        Color c = camera.backgroundColor;
-        device_.Clear({c.r * c.a, c.g * c.a, c.b * c.a, c.a});
+        const Color c = camera.backgroundColor;
+        Color p{c.r * c.a, c.g * c.a, c.b * c.a, c.a};
+        if (veiled) {
+            const float through = 1 - veil->a;
+            p = {veil->r + p.r * through, veil->g + p.g * through, veil->b + p.b * through, veil->a + p.a * through};
+        }
+        device_.Clear(p);
         ++stats_.clears;
     }
     target.MarkWritten();
-    DeviceProgram* program = BuiltinShaders::Sprite()->Program(device_);
-    if (!program) return;
+    DeviceProgram* program = BuiltinShaders::Sprite(veiled)->Program(device_);
+    if (!program) return false;
     // Opaque quads of untinted pictures (the backdrop, the ground's fill) need no colour: the
     // picture alone, one product and one interpolated colour less for every pixel they cover.
-    DeviceProgram* untinted = BuiltinShaders::Copy()->Program(device_);
+    DeviceProgram* untinted = BuiltinShaders::Copy(veiled)->Program(device_);
     if (!untinted) untinted = program;
     QuadBatch batch;
-    batch.Begin(device_, program, {ShaderValue::OfMatrix(kMatrixUniform, camera.viewProjectionMatrix())});
-    batch.SetShadedProgram(BuiltinShaders::Shaded()->Program(device_));
+    std::vector<ShaderValue> values{ShaderValue::OfMatrix(kMatrixUniform, camera.viewProjectionMatrix())};
+    if (veiled) values.push_back(BuiltinShaders::VeilValue(*veil, BlendMode::Premultiplied));
+    batch.Begin(device_, program, std::move(values));
+    batch.SetShadedProgram(BuiltinShaders::Shaded(veiled)->Program(device_));
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         batch.KeepRowsBelow(i < hiderAt ? hiddenRows : 0);
@@ -300,6 +313,7 @@ void Renderer::DrawSprites(Camera& camera, RenderTexture& target, bool clear) {
             const Texture* texture = item.batched->texture();
             batch.SetProgram(program);
             batch.SetBlend(item.batched->blend);
+            if (veiled) batch.SetValue(BuiltinShaders::VeilValue(*veil, item.batched->blend));
             batch.Add(texture ? *texture : *Texture::White(), batchCorners_.data(), batchCorners_.size() / 4);
             continue;
         }
@@ -323,16 +337,19 @@ void Renderer::DrawSprites(Camera& camera, RenderTexture& target, bool clear) {
             });
             batch.SetProgram(white ? untinted : program);
             batch.SetBlend(BlendMode::Opaque);
+            if (veiled) batch.SetValue(BuiltinShaders::VeilValue(*veil, BlendMode::Opaque));
             batch.Add(texture, quads_.opaque.data(), quads_.opaque.size() / 4);
         }
         if (!quads_.blended.empty()) {
             batch.SetProgram(program);
             batch.SetBlend(BlendMode::Premultiplied);
+            if (veiled) batch.SetValue(BuiltinShaders::VeilValue(*veil, BlendMode::Premultiplied));
             batch.Add(texture, quads_.blended.data(), quads_.blended.size() / 4);
         }
         ++stats_.sprites;
     }
     batch.End();
+    return veiled;
 }
 
 void Renderer::DrawUi() {

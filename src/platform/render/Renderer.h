@@ -82,8 +82,10 @@ private:
     void DrawCamera(Camera& camera);
     void RunPasses(const std::vector<ScreenPass*>& passes, PassChain& chain);
     // Draws the camera's sprites and emitters into the bound target; clears it first (to the
-    // camera's colour) unless what is drawn first hides the whole view.
-    void DrawSprites(Camera& camera, RenderTexture& target, bool clear);
+    // camera's colour) unless what is drawn first hides the whole view. With a `veil` (one colour,
+    // premultiplied), everything is drawn as that veil laid over it would leave it; true when it
+    // was (the veiled programs compiled).
+    bool DrawSprites(Camera& camera, RenderTexture& target, bool clear, const Color* veil = nullptr);
     void DrawUi();
     void Present();
     // Draws the newest frame if it was not drawn; false when this device keeps no pictures.

@@ -5,6 +5,7 @@
 
 #include "RenderFixture.h"
 #include "platform/core/Time.h"
+#include "platform/render/BatchedSprites.h"
 #include "platform/render/Shader.h"
 #include "platform/services/Resources.h"
 #include "zones/effects/D2FogsNoiseTexPE.h"
@@ -223,6 +224,41 @@ TEST_F(WeatherPassDrawTest, SnowOverRainLaysItsVeilInTheRainsPictureAndItsFlakes
     ASSERT_NE(quads, whole) << "the flakes were drawn another way";
     EXPECT_LT(CoarseDifference(quads, whole, kWidth, kHeight), 2.5);
     EXPECT_NEAR(AddedLight(quads, plain) / AddedLight(whole, plain), 1.0, 0.12) << "as much rain, snow, veil and flakes";
+    Time::SetTimeScale(1);
+}
+
+// A square of light added to what is behind it: a glow.
+class Glow : public BatchedSprites {
+public:
+    size_t quadCount() const override { return 1; }
+    const Texture* texture() const override { return nullptr; }
+    Bounds bounds() const override { return {{0, 0, 0}, {2, 2, 0}}; }
+    void AppendQuads(std::vector<Vertex>& out) const override {
+        for (auto [x, y] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}})
+            out.push_back({x, y, 0, 0.5f, 0.5f, 90, 40, 0, 160});
+    }
+};
+
+// Snow alone lays one colour over the whole picture (its veil) and its flakes over that. From
+// the second frame on, the camera draws each picture, the clear and glows as that veil would
+// leave them, and no pass goes over the whole picture: the same picture, two draws fewer.
+TEST_F(WeatherPassDrawTest, SnowAloneDrawsItsVeilAsTheCameraDrawsWithTheSameLook) {
+    AddSprite(Square({1, 1, 0.2f, 1}, 2), {0, 2, 0}).color = {1, 1, 1, 0.5f};  // seen through
+    world.CreateGameObject("Glow").AddComponent<Glow>().blend = BlendMode::Additive;
+    auto& snow = Add<D2SnowsPE>("D2Snows");
+    snow.ParticleMultiplier = 50;  // the thickest veil
+    Time::SetTimeScale(0);
+    world.Frame(kFrame);  // the first frame: the veil over the picture
+    const auto laid = Frame();
+    const int laidDraws = renderer->stats().passDraws;
+    world.Frame(kFrame);
+    const auto drawn = Frame();
+    EXPECT_EQ(renderer->stats().passDraws, 1) << "the flakes alone";
+    EXPECT_EQ(laidDraws, 3) << "the picture copied, the veil, the flakes";
+    int largest = 0;
+    for (size_t i = 0; i < laid.size(); ++i)
+        if (i % 4 != 3) largest = std::max(largest, std::abs(laid[i] - drawn[i]));
+    EXPECT_LE(largest, 2) << "of 255";
     Time::SetTimeScale(1);
 }
 
