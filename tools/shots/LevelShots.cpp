@@ -68,8 +68,13 @@ int Shoot(const fs::path& dir, const std::string& scene, double seconds, int wid
         Game game(o);
         if (auto* camera = game.world().FindWithTag("MainCamera"))
             for (auto* p : camera->GetComponents<engine::ScreenPass>()) p->SetEnabled(pass == "all" || TypeName(*p) == pass);
+        // The last frames are drawn as a player's are, one after the other: the picture is the
+        // one drawn in steady play, not a first frame drawn alone.
         const long frames = static_cast<long>(seconds / Game::FixedFrameTime() + 0.5);
-        for (long f = 0; f < frames; ++f) game.Frame(Game::FixedFrameTime());
+        for (long f = 0; f < frames; ++f) {
+            if (f + 3 >= frames) game.renderer().DrawNextFrame();
+            game.Frame(Game::FixedFrameTime());
+        }
         if (!game.Screenshot(o.screenshot)) return 1;
         std::printf("%s\n", o.screenshot.c_str());
     }

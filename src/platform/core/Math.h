@@ -41,6 +41,12 @@ struct Color {
     constexpr bool operator==(const Color&) const = default;
 };
 
+// Premultiplied colours: `top` laid over `under`, as a GPU blends them.
+inline constexpr Color Over(Color top, Color under) {
+    const float through = 1 - top.a;
+    return {top.r + under.r * through, top.g + under.g * through, top.b + under.b * through, top.a + under.a * through};
+}
+
 namespace Mathf {
 inline constexpr float Deg2Rad = 0.017453292519943295f;
 inline constexpr float Rad2Deg = 57.29577951308232f;

@@ -214,10 +214,7 @@ bool PassChain::PrepareOverlays() {
 bool PassChain::UniformVeil(Color& veil) const {
     if (!prepared_ || overlay_ || quadSteps_.empty()) return false;
     veil = {0, 0, 0, 0};
-    for (const Step& q : quadSteps_) {  // each laid over those before it
-        const float through = 1 - q.under.a;
-        veil = {q.under.r + veil.r * through, q.under.g + veil.g * through, q.under.b + veil.b * through, q.under.a + veil.a * through};
-    }
+    for (const Step& q : quadSteps_) veil = Over(q.under, veil);  // each laid over those before it
     return veil.a > 0;
 }
 

@@ -284,12 +284,8 @@ bool Renderer::DrawSprites(Camera& camera, RenderTexture& target, bool clear, co
     device_.BindTarget(target.Target(device_), target.width(), target.height());
     if (clear) {
         const Color c = camera.backgroundColor;
-        Color p{c.r * c.a, c.g * c.a, c.b * c.a, c.a};
-        if (veiled) {
-            const float through = 1 - veil->a;
-            p = {veil->r + p.r * through, veil->g + p.g * through, veil->b + p.b * through, veil->a + p.a * through};
-        }
-        device_.Clear(p);
+        const Color p{c.r * c.a, c.g * c.a, c.b * c.a, c.a};
+        device_.Clear(veiled ? Over(*veil, p) : p);
         ++stats_.clears;
     }
     target.MarkWritten();
