@@ -21,7 +21,6 @@ std::shared_ptr<Shader> Program(const char* name, const char* declarations, cons
 
 constexpr const char* kPicture = "varying vec2 v_texcoord;\nuniform sampler2D _MainTex;\n";
 constexpr const char* kTintedPicture = "varying vec2 v_texcoord;\nvarying vec4 v_color;\nuniform sampler2D _MainTex;\n";
-constexpr const char* kCorners = "varying vec4 v_color;\n";
 }  // namespace
 
 const std::shared_ptr<Shader>& BuiltinShaders::Copy(bool veiled) {
@@ -37,10 +36,9 @@ const std::shared_ptr<Shader>& BuiltinShaders::Sprite(bool veiled) {
     return shaders[veiled];
 }
 
-const std::shared_ptr<Shader>& BuiltinShaders::Shaded(bool veiled) {
-    static const std::shared_ptr<Shader> shaders[2] = {Program("Shaded", kCorners, "v_color", false),
-                                                       Program("Shaded", kCorners, "v_color", true)};
-    return shaders[veiled];
+const std::shared_ptr<Shader>& BuiltinShaders::Shaded() {
+    static const std::shared_ptr<Shader> shader = Program("Shaded", "varying vec4 v_color;\n", "v_color", false);
+    return shader;
 }
 
 const std::shared_ptr<Shader>& BuiltinShaders::Flat() {

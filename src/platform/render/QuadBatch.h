@@ -25,7 +25,12 @@ public:
     void SetProgram(DeviceProgram* program);
     // The program that draws the corners' colours alone, which a picture held as a column with
     // stops (Texture::ColumnTop) is drawn with above its cut; without one, it is drawn from the column.
-    void SetShadedProgram(DeviceProgram* program) { shaded_ = program; }
+    // Under a `veil` (premultiplied, as BuiltinShaders' veiled programs lay it), the corners get the
+    // colours it leaves: its change of a colour is a straight line, so it holds between them too.
+    void SetShadedProgram(DeviceProgram* program, Color veil = {0, 0, 0, 0}) {
+        shaded_ = program;
+        shadedVeil_ = veil;
+    }
     // Quads added from now on are drawn with this value (by its name) in place of the one before.
     void SetValue(const ShaderValue& value);
     // Quads added from now on leave this many rows of the target, from its bottom, as they are.
@@ -43,6 +48,7 @@ private:
     RenderDevice* device_ = nullptr;
     DeviceProgram* program_ = nullptr;
     DeviceProgram* shaded_ = nullptr;
+    Color shadedVeil_{0, 0, 0, 0};
     std::vector<ShaderValue> values_;
     const Texture* texture_ = nullptr;
     std::vector<Vertex> vertices_;

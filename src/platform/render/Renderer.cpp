@@ -279,8 +279,7 @@ bool Renderer::DrawSprites(Camera& camera, RenderTexture& target, bool clear, co
         break;
     }
 
-    const bool veiled = veil && BuiltinShaders::Sprite(true)->Program(device_) && BuiltinShaders::Copy(true)->Program(device_) &&
-                        BuiltinShaders::Shaded(true)->Program(device_);
+    const bool veiled = veil && BuiltinShaders::Sprite(true)->Program(device_) && BuiltinShaders::Copy(true)->Program(device_);
     device_.BindTarget(target.Target(device_), target.width(), target.height());
     if (clear) {
         const Color c = camera.backgroundColor;
@@ -299,7 +298,7 @@ bool Renderer::DrawSprites(Camera& camera, RenderTexture& target, bool clear, co
     std::vector<ShaderValue> values{ShaderValue::OfMatrix(kMatrixUniform, camera.viewProjectionMatrix())};
     if (veiled) values.push_back(BuiltinShaders::VeilValue(*veil, BlendMode::Premultiplied));
     batch.Begin(device_, program, std::move(values));
-    batch.SetShadedProgram(BuiltinShaders::Shaded(veiled)->Program(device_));
+    batch.SetShadedProgram(BuiltinShaders::Shaded()->Program(device_), veiled ? *veil : Color{0, 0, 0, 0});
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         batch.KeepRowsBelow(i < hiderAt ? hiddenRows : 0);

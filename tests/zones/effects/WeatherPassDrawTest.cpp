@@ -227,22 +227,31 @@ TEST_F(WeatherPassDrawTest, SnowOverRainLaysItsVeilInTheRainsPictureAndItsFlakes
     Time::SetTimeScale(1);
 }
 
-// A square of light added to what is behind it: a glow.
+// A square of light added to what is behind it (the sky): a glow.
 class Glow : public BatchedSprites {
 public:
     size_t quadCount() const override { return 1; }
     const Texture* texture() const override { return nullptr; }
-    Bounds bounds() const override { return {{0, 0, 0}, {2, 2, 0}}; }
+    Bounds bounds() const override { return {{4, 2, 0}, {2, 2, 0}}; }
     void AppendQuads(std::vector<Vertex>& out) const override {
-        for (auto [x, y] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}})
+        for (auto [x, y] : {std::pair{3.0f, 1.0f}, {5.0f, 1.0f}, {5.0f, 3.0f}, {3.0f, 3.0f}})
             out.push_back({x, y, 0, 0.5f, 0.5f, 90, 40, 0, 160});
     }
 };
 
 // Snow alone lays one colour over the whole picture (its veil) and its flakes over that. From
-// the second frame on, the camera draws each picture, the clear and glows as that veil would
-// leave them, and no pass goes over the whole picture: the same picture, two draws fewer.
+// the second frame on, the camera draws each picture, the sky's bands, the clear and glows as that
+// veil would leave them, and no pass goes over the whole picture: the same picture, two draws
+// fewer. (Where added light saturates a channel it stays saturated, brighter than under the laid
+// veil by at most 255 times the veil's alpha less its colour: 4 of 255 for the thickest snow.)
 TEST_F(WeatherPassDrawTest, SnowAloneDrawsItsVeilAsTheCameraDrawsWithTheSameLook) {
+    // A backdrop whose sky (its upper rows, one colour each) is drawn in bands of flat colours.
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            px.insert(px.end(), {static_cast<uint8_t>(y < 24 ? 40 + y * 8 : x * 4), 120, static_cast<uint8_t>(250 - y * 4), 255});
+    auto sky = Texture::FromPixels(64, 32, px);
+    AddSprite(Sprite::Create(sky, {0.5f, 0.5f}, 8), {-2, 1, 1});
     AddSprite(Square({1, 1, 0.2f, 1}, 2), {0, 2, 0}).color = {1, 1, 1, 0.5f};  // seen through
     world.CreateGameObject("Glow").AddComponent<Glow>().blend = BlendMode::Additive;
     auto& snow = Add<D2SnowsPE>("D2Snows");
@@ -259,6 +268,8 @@ TEST_F(WeatherPassDrawTest, SnowAloneDrawsItsVeilAsTheCameraDrawsWithTheSameLook
     for (size_t i = 0; i < laid.size(); ++i)
         if (i % 4 != 3) largest = std::max(largest, std::abs(laid[i] - drawn[i]));
     EXPECT_LE(largest, 2) << "of 255";
+    ASSERT_NE(sky->columnTop(), nullptr);
+    EXPECT_GE(sky->columnTop()->stops.size(), 2u) << "the sky in bands";
     Time::SetTimeScale(1);
 }
 
