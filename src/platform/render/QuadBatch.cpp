@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/BuiltinShaders.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Texture.h"
 
@@ -99,17 +100,17 @@ void QuadBatch::AddColumn(const Texture& texture, const Texture::ColumnTop& top,
         const float t = std::clamp((v - a.v) / (b.v - a.v), 0.0f, 1.0f);
         for (int c = 0; c < 4; ++c) out[c] = static_cast<uint8_t>(std::lround(a.rgba[c] + (b.rgba[c] - a.rgba[c]) * t));
     };
-    // Added light only dims under a veil (BuiltinShaders::VeilValue).
-    const float adds = blend_ == BlendMode::Additive ? 0.0f : 1.0f, through = 1 - shadedVeil_.a;
+    // What the veiled programs would make of the corners' colours, blended so.
+    const ShaderValue veil = BuiltinShaders::VeilValue(shadedVeil_, blend_);
     auto tinted = [&](Vertex v, const uint8_t g[4]) {
         auto times = [](uint8_t x, uint8_t y) { return static_cast<uint8_t>((x * y + 127) / 255); };
         v.r = times(v.r, g[0]), v.g = times(v.g, g[1]), v.b = times(v.b, g[2]), v.a = times(v.a, g[3]);
         if (shadedVeil_.a > 0) {
             const float alpha = static_cast<float>(v.a);
-            auto veiled = [&](uint8_t c, float veil) {
-                return static_cast<uint8_t>(std::lround(std::clamp(c * through + veil * adds * alpha, 0.0f, 255.0f)));
+            auto veiled = [&](uint8_t c, float adds) {
+                return static_cast<uint8_t>(std::lround(std::clamp(c * veil.data[3] + adds * alpha, 0.0f, 255.0f)));
             };
-            v.r = veiled(v.r, shadedVeil_.r), v.g = veiled(v.g, shadedVeil_.g), v.b = veiled(v.b, shadedVeil_.b);
+            v.r = veiled(v.r, veil.data[0]), v.g = veiled(v.g, veil.data[1]), v.b = veiled(v.b, veil.data[2]);
         }
         v.u = v.v = 0.5f;
         return v;
