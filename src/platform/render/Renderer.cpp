@@ -299,6 +299,12 @@ bool Renderer::DrawSprites(Camera& camera, RenderTexture& target, bool clear, co
     if (veiled) values.push_back(BuiltinShaders::VeilValue(*veil, BlendMode::Premultiplied));
     batch.Begin(device_, program, std::move(values));
     batch.SetShadedProgram(BuiltinShaders::Shaded()->Program(device_), veiled ? *veil : Color{0, 0, 0, 0});
+    // Quads added next are drawn by this program, blended so (and veiled for that blending).
+    auto drawWith = [&](DeviceProgram* by, BlendMode blend) {
+        batch.SetProgram(by);
+        batch.SetBlend(blend);
+        if (veiled) batch.SetValue(BuiltinShaders::VeilValue(*veil, blend));
+    };
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         batch.KeepRowsBelow(i < hiderAt ? hiddenRows : 0);
@@ -306,9 +312,7 @@ bool Renderer::DrawSprites(Camera& camera, RenderTexture& target, bool clear, co
             batchCorners_.clear();
             item.batched->AppendQuads(batchCorners_);
             const Texture* texture = item.batched->texture();
-            batch.SetProgram(program);
-            batch.SetBlend(item.batched->blend);
-            if (veiled) batch.SetValue(BuiltinShaders::VeilValue(*veil, item.batched->blend));
+            drawWith(program, item.batched->blend);
             batch.Add(texture ? *texture : *Texture::White(), batchCorners_.data(), batchCorners_.size() / 4);
             continue;
         }
@@ -330,15 +334,11 @@ bool Renderer::DrawSprites(Camera& camera, RenderTexture& target, bool clear, co
             const bool white = std::all_of(quads_.opaque.begin(), quads_.opaque.end(), [](const Vertex& v) {
                 return v.r == 255 && v.g == 255 && v.b == 255 && v.a == 255;
             });
-            batch.SetProgram(white ? untinted : program);
-            batch.SetBlend(BlendMode::Opaque);
-            if (veiled) batch.SetValue(BuiltinShaders::VeilValue(*veil, BlendMode::Opaque));
+            drawWith(white ? untinted : program, BlendMode::Opaque);
             batch.Add(texture, quads_.opaque.data(), quads_.opaque.size() / 4);
         }
         if (!quads_.blended.empty()) {
-            batch.SetProgram(program);
-            batch.SetBlend(BlendMode::Premultiplied);
-            if (veiled) batch.SetValue(BuiltinShaders::VeilValue(*veil, BlendMode::Premultiplied));
+            drawWith(program, BlendMode::Premultiplied);
             batch.Add(texture, quads_.blended.data(), quads_.blended.size() / 4);
         }
         ++stats_.sprites;

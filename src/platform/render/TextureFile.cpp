@@ -42,7 +42,8 @@ TextureCoverage::Cell Classify(const uint8_t* rgba, int width, int height, int x
     return allOpaque ? TextureCoverage::Opaque : TextureCoverage::Partial;
 }
 
-// Cells of `cell` pixels, each classified with `margin` pixels round it.
+// Cells of `cell` pixels, each classified with `margin` pixels round it; a last cell the picture's
+// edge cuts ends at that edge (and its margin).
 TextureCoverage MeasureCells(const uint8_t* rgba, int width, int height, int cell, int margin, int cellsX, int cellsY) {
     TextureCoverage c;
     if (width <= 0 || height <= 0 || !rgba || cellsX <= 0 || cellsY <= 0) return c;
@@ -53,7 +54,8 @@ TextureCoverage MeasureCells(const uint8_t* rgba, int width, int height, int cel
     for (int cy = 0; cy < cellsY; ++cy)
         for (int cx = 0; cx < cellsX; ++cx)
             c.cells[static_cast<size_t>(cy) * cellsX + cx] =
-                Classify(rgba, width, height, cx * cell - margin, cy * cell - margin, (cx + 1) * cell + margin, (cy + 1) * cell + margin);
+                Classify(rgba, width, height, cx * cell - margin, cy * cell - margin, std::min((cx + 1) * cell, width) + margin,
+                         std::min((cy + 1) * cell, height) + margin);
     return c;
 }
 
